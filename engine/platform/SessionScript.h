@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One line of a scripted session. Coordinates are world points (origin bottom-left).
+struct SessionCommand {
+    enum class Kind { Wait, Tap, Drag, Down, Move, Up, KeyBack, Background, Foreground, Shot, ExpectScene };
+    Kind kind = Kind::Wait;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double seconds = 0;
+    std::string text;  // shot file or scene name
+    int line = 0;
+};
+
+// Parses a session script; comments start with "#". On a bad line returns false and
+// sets `error` to "line N: ...".
+bool parseSessionScript(const std::string& source, std::vector<SessionCommand>& commands, std::string& error);
+
+}  // namespace engine

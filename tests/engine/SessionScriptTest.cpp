@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "platform/SessionScript.h"
+
+using engine::SessionCommand;
+
+TEST(SessionScript, ParsesEveryCommand) {
+    const char* script =
+        "# intro\n"
+        "wait 1.5\n"
+        "tap 320 480\n"
+        "drag 10 20 30 40 0.5   # comment after\n"
+        "down 1 2\nmove 3 4\nup 5 6\n"
+        "key back\nbackground\nforeground\n"
+        "shot out/a.png\nexpect-scene Home\n\n";
+    std::vector<SessionCommand> commands;
+    std::string error;
+    ASSERT_TRUE(engine::parseSessionScript(script, commands, error)) << error;
+    ASSERT_EQ(commands.size(), 11u);
+    EXPECT_EQ(commands[0].kind, SessionCommand::Kind::Wait);
+    EXPECT_DOUBLE_EQ(commands[0].seconds, 1.5);
+    EXPECT_EQ(commands[1].kind, SessionCommand::Kind::Tap);
+    EXPECT_FLOAT_EQ(commands[1].y1, 480);
+    EXPECT_EQ(commands[2].kind, SessionCommand::Kind::Drag);
+    EXPECT_FLOAT_EQ(commands[2].x2, 30);
+    EXPECT_DOUBLE_EQ(commands[2].seconds, 0.5);
+    EXPECT_EQ(commands[2].line, 4);
+    EXPECT_EQ(commands[6].kind, SessionCommand::Kind::KeyBack);
+    EXPECT_EQ(commands[9].text, "out/a.png");
+    EXPECT_EQ(commands[10].kind, SessionCommand::Kind::ExpectScene);
+    EXPECT_EQ(commands[10].text, "Home");
+}
+
+TEST(SessionScript, RejectsBadLinesWithTheirNumber) {
+    struct Case {
+        const char* script;
+        const char* expected;
+    } cases[] = {
+        {"wait\n", "line 1"},
+        {"wait 1\ntap 3\n", "line 2"},
+        {"jump 1 2\n", "unknown command"},
+        {"key home\n", "line 1"},
+        {"tap 1 2 3\n", "line 1"},
+        {"wait -1\n", "line 1"},
+        {"shot\n", "line 1"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SessionCommand> commands;
+        std::string error;
+        EXPECT_FALSE(engine::parseSessionScript(c.script, commands, error)) << c.script;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.script << " gave " << error;
+    }
+}
