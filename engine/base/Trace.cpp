@@ -1,0 +1,110 @@
+#include "base/Trace.h"
+
+#include "base/Log.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+std::string dumpJson(const nlohmann::json& value) {
+    // Paths and messages may carry bytes that are not UTF-8; they must not stop the trace.
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+const char* levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "?";
+}
+
+}  // namespace
+
+Trace& Trace::instance() {
+    static Trace trace;
+    return trace;
+}
+
+Trace::~Trace() {
+    close();
+}
+
+bool Trace::open(const std::string& path) {
+    close();
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        logError("TRACE: cannot create %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _file = file;
+    }
+    setLogObserver([](LogLevel level, const std::string& message) {
+        if (level == LogLevel::Warning || level == LogLevel::Error) {
+            Trace::instance().record("log", {{"level", levelName(level)}, {"message", message}});
+        }
+    });
+    setAssertObserver([](const std::string& message) {
+        Trace::instance().record("assert", {{"message", message}});
+    });
+    return true;
+}
+
+void Trace::close() {
+    std::FILE* file;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        file = _file;
+        _file = nullptr;
+    }
+    if (!file) return;
+    setLogObserver(nullptr);
+    setAssertObserver(nullptr);
+    if (std::fclose(file) != 0) logError("TRACE: cannot finish the trace file: %s", std::strerror(errno));
+}
+
+bool Trace::isOpen() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _file != nullptr;
+}
+
+std::string Trace::formatLine(double time, const std::string& event, const nlohmann::json& fields) {
+    // Microseconds are plenty and keep the fixed 1/60 s clock readable.
+    double rounded = std::round(time * 1e6) / 1e6;
+    std::string line = "{\"t\":" + dumpJson(rounded) + ",\"event\":" + dumpJson(event);
+    if (fields.is_object()) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            if (it.key() == "t" || it.key() == "event") continue;
+            line += "," + dumpJson(it.key()) + ":" + dumpJson(it.value());
+        }
+    }
+    line += "}";
+    return line;
+}
+
+void Trace::record(const std::string& event, nlohmann::json fields) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (!_file) return;
+    std::string line = formatLine(_time, event, fields) + "\n";
+    // A trace that cannot be written is dropped, not retried: logging the failure
+    // would record again.
+    if (std::fwrite(line.data(), 1, line.size(), _file) != line.size() || std::fflush(_file) != 0) {
+        std::fprintf(stderr, "[error] TRACE: cannot write the trace; recording stops\n");
+        std::fclose(_file);
+        _file = nullptr;
+    }
+}
+
+}  // namespace engine
