@@ -25,18 +25,28 @@ std::string formatv(const char* format, va_list args) {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
 }  // namespace
 
-void setLogVerbose(bool verbose) { gVerbose = verbose; }
-void setLogObserver(LogObserver observer) { gObserver = std::move(observer); }
-void setAssertObserver(AssertObserver observer) { gAssertObserver = std::move(observer); }
+void setLogVerbose(bool verbose) {
+    gVerbose = verbose;
+}
+void setLogObserver(LogObserver observer) {
+    gObserver = std::move(observer);
+}
+void setAssertObserver(AssertObserver observer) {
+    gAssertObserver = std::move(observer);
+}
 
 void logMessage(LogLevel level, const std::string& message) {
     if (level != LogLevel::Debug || gVerbose) {
@@ -45,17 +55,25 @@ void logMessage(LogLevel level, const std::string& message) {
     if (gObserver) gObserver(level, message);
 }
 
-#define ENGINE_LOG_BODY(level)             \
-    va_list args;                          \
-    va_start(args, format);                \
+#define ENGINE_LOG_BODY(level)                \
+    va_list args;                             \
+    va_start(args, format);                   \
     std::string text = formatv(format, args); \
-    va_end(args);                          \
+    va_end(args);                             \
     logMessage(level, text)
 
-void logDebug(const char* format, ...) { ENGINE_LOG_BODY(LogLevel::Debug); }
-void logInfo(const char* format, ...) { ENGINE_LOG_BODY(LogLevel::Info); }
-void logWarning(const char* format, ...) { ENGINE_LOG_BODY(LogLevel::Warning); }
-void logError(const char* format, ...) { ENGINE_LOG_BODY(LogLevel::Error); }
+void logDebug(const char* format, ...) {
+    ENGINE_LOG_BODY(LogLevel::Debug);
+}
+void logInfo(const char* format, ...) {
+    ENGINE_LOG_BODY(LogLevel::Info);
+}
+void logWarning(const char* format, ...) {
+    ENGINE_LOG_BODY(LogLevel::Warning);
+}
+void logError(const char* format, ...) {
+    ENGINE_LOG_BODY(LogLevel::Error);
+}
 
 void logAssert(const char* message, const char* file, const char* function, int line) {
     std::fprintf(stderr, "[assert] %s (%s, %s, line %d)\n", message, file, function, line);

@@ -11,13 +11,21 @@ namespace {
 long gLiveRefs = 0;
 }
 
-Ref::Ref() { ++gLiveRefs; }
+Ref::Ref() {
+    ++gLiveRefs;
+}
 
-Ref::~Ref() { --gLiveRefs; }
+Ref::~Ref() {
+    --gLiveRefs;
+}
 
-long Ref::liveCount() { return gLiveRefs; }
+long Ref::liveCount() {
+    return gLiveRefs;
+}
 
-void Ref::retain() { ++_referenceCount; }
+void Ref::retain() {
+    ++_referenceCount;
+}
 
 void Ref::release() {
     if (_referenceCount == 0) {
@@ -37,7 +45,9 @@ AutoreleasePool& AutoreleasePool::instance() {
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { _objects.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    _objects.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     std::vector<Ref*> pending;

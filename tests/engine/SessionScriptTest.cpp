@@ -36,12 +36,8 @@ TEST(SessionScript, RejectsBadLinesWithTheirNumber) {
         const char* script;
         const char* expected;
     } cases[] = {
-        {"wait\n", "line 1"},
-        {"wait 1\ntap 3\n", "line 2"},
-        {"jump 1 2\n", "unknown command"},
-        {"key home\n", "line 1"},
-        {"tap 1 2 3\n", "line 1"},
-        {"wait -1\n", "line 1"},
+        {"wait\n", "line 1"},     {"wait 1\ntap 3\n", "line 2"}, {"jump 1 2\n", "unknown command"},
+        {"key home\n", "line 1"}, {"tap 1 2 3\n", "line 1"},     {"wait -1\n", "line 1"},
         {"shot\n", "line 1"},
     };
     for (const Case& c : cases) {
