@@ -1,0 +1,84 @@
+#include "Db/DbConn.h"
+
+#include "base/FileUtils.h"
+#include "base/Log.h"
+
+DbConn* DbConn::getInstance() {
+    static DbConn* instance = [] {
+        auto* conn = new DbConn();
+        std::string path = engine::FileUtils::getInstance()->getWritablePath() + "dress.db";
+        engine::logDebug(" %s ", path.c_str());
+        conn->open(path);
+        return conn;
+    }();
+    return instance;
+}
+
+bool DbConn::open(const std::string& path) {
+    closeDB();
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open(path.c_str(), &raw);
+    SqliteDatabase db(raw);
+    if (rc != SQLITE_OK) {
+        reportDbError("%s", db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
+        return false;
+    }
+    _db = std::move(db);
+    return true;
+}
+
+void DbConn::closeDB() {
+    _db.reset();
+}
+
+SqliteStatement DbConn::prepare(const std::string& sql) {
+    if (!_db) {
+        reportDbError("no open database for: %s", sql.c_str());
+        return nullptr;
+    }
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(_db.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+    SqliteStatement statement(raw);
+    if (rc != SQLITE_OK) {
+        reportDbError("%s", sqlite3_errmsg(_db.get()));
+        return nullptr;
+    }
+    if (!statement) {
+        reportDbError("empty statement \"%s\"", sql.c_str());
+        return nullptr;
+    }
+    return statement;
+}
+
+DbCursor DbConn::query(const std::string& sql) {
+    SqliteStatement statement = prepare(sql);
+    if (!statement) return DbCursor();
+    int rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        reportDbError("%s", sqlite3_errmsg(_db.get()));
+        return DbCursor();
+    }
+    return DbCursor(std::move(statement), rc == SQLITE_ROW);
+}
+
+int DbConn::scalar(const std::string& sql) {
+    DbCursor cursor = query(sql);
+    if (cursor.eof() || cursor.numFields() < 1) {
+        reportDbError("Invalid scalar query: %s", sql.c_str());
+        return 0;
+    }
+    return cursor.getIntColumn(0, 0);
+}
+
+int DbConn::statement(const std::string& sql) {
+    SqliteStatement statement = prepare(sql);
+    if (!statement) return -1;
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        reportDbError("%s", sqlite3_errmsg(_db.get()));
+        return -1;
+    }
+    return sqlite3_changes(_db.get());
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "Db/DbCursor.h"
+#include "Db/Sqlite.h"
+
+// The one connection to the content database "dress.db" in the writable directory.
+// Opened by the first getInstance() and kept for the life of the process. Errors
+// are written to the standard output and never raised: a failed query yields a
+// cursor past its end.
+class DbConn {
+public:
+    // Creates the connection on first call and opens it; later calls return it.
+    static DbConn* getInstance();
+
+    // Replaces the connection with one on `path` (SQLite's plain open, which creates an
+    // empty file when none exists). False (reported) when it cannot be opened; every
+    // statement then reports and yields nothing.
+    bool open(const std::string& path);
+    void closeDB();
+    bool isOpen() const { return static_cast<bool>(_db); }
+
+    // Prepares `sql` and steps it once: a cursor on the first row, at its end when there
+    // are no rows or the statement failed (reported).
+    DbCursor query(const std::string& sql);
+    // The first column of the first row as an integer; 0 when the result has no row
+    // ("Invalid scalar query"), when that value is NULL or when the statement fails.
+    int scalar(const std::string& sql);
+    // Runs a data-changing statement to completion: the number of rows changed, or -1
+    // when it fails (reported).
+    int statement(const std::string& sql);
+
+    virtual std::string getModelName() const { return _modelName; }
+    virtual void setModelName(const std::string& name) { _modelName = name; }
+
+private:
+    DbConn() = default;
+    ~DbConn() = default;
+
+    SqliteStatement prepare(const std::string& sql);
+
+    std::string _modelName;
+    SqliteDatabase _db;
+};
