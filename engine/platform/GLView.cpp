@@ -1,0 +1,317 @@
+#include "platform/GLView.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/Log.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Renderer.h"
+
+namespace engine {
+
+GLView::VideoSubsystem::~VideoSubsystem() {
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GLView::WindowDeleter::operator()(SDL_Window* window) const {
+    SDL_DestroyWindow(window);
+}
+
+void GLView::ContextDeleter::operator()(void* context) const {
+    SDL_GL_DeleteContext(context);
+}
+
+GLView* GLView::createWithWindow(const std::string& title, int width, int height) {
+    auto* view = new GLView();
+    if (!view->init(title, width, height, false)) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+GLView* GLView::createOffscreen(int width, int height) {
+    auto* view = new GLView();
+    if (!view->init("offscreen", width, height, true)) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+GLView::~GLView() = default;
+
+bool GLView::init(const std::string& title, int width, int height, bool offscreen) {
+    if (width <= 0 || height <= 0) {
+        logError("VIEW: frame size must be positive (%d x %d)", width, height);
+        return false;
+    }
+    _offscreen = offscreen;
+    if (offscreen && !SDL_WasInit(SDL_INIT_VIDEO) && !std::getenv("SDL_VIDEODRIVER")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logError("VIEW: cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    _video.started = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    int shownW = width, shownH = height;
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (offscreen) {
+        flags |= SDL_WINDOW_HIDDEN;
+    } else {
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        // A tall portrait frame rarely fits a desktop; show it smaller, same shape.
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            float fit = std::min({1.f, usable.w * 0.95f / width, usable.h * 0.92f / height});
+            shownW = std::max(1, static_cast<int>(width * fit));
+            shownH = std::max(1, static_cast<int>(height * fit));
+        }
+    }
+    _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shownW,
+                                   shownH, flags));
+    if (!_window) {
+        logError("VIEW: cannot create a window: %s", SDL_GetError());
+        return false;
+    }
+    _context.reset(SDL_GL_CreateContext(_window.get()));
+    if (!_context) {
+        logError("VIEW: cannot create a GLES 2.0 context: %s", SDL_GetError());
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(_window.get(), _context.get()) != 0) {
+        logError("VIEW: cannot make the GL context current: %s", SDL_GetError());
+        return false;
+    }
+    GLStateCache::instance().invalidate();
+    setVsync(!offscreen);
+    _frameSize = Size(static_cast<float>(width), static_cast<float>(height));
+    _designSize = _frameSize;
+    _policy = ResolutionPolicy::EXACT_FIT;
+    _scaleX = _scaleY = 1.f;
+    updateScreen();
+    logInfo("VIEW: %s %d x %d (%s)", offscreen ? "offscreen" : "window", width, height,
+            SDL_GetCurrentVideoDriver());
+    return true;
+}
+
+void GLView::setFrameSize(float width, float height) {
+    if (width <= 0.f || height <= 0.f) return;
+    _frameSize = Size(width, height);
+    if (!_offscreen) {
+        SDL_Rect usable;
+        float fit = 1.f;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            fit = std::min({1.f, usable.w * 0.95f / width, usable.h * 0.92f / height});
+        }
+        SDL_SetWindowSize(_window.get(), std::max(1, static_cast<int>(width * fit)),
+                          std::max(1, static_cast<int>(height * fit)));
+    } else {
+        SDL_SetWindowSize(_window.get(), static_cast<int>(width), static_cast<int>(height));
+    }
+    setDesignResolutionSize(_designSize.width, _designSize.height, _policy);
+}
+
+Size GLView::getDrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window.get(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    if (width <= 0.f || height <= 0.f) {
+        logError("VIEW: design resolution must be positive (%g x %g)", width, height);
+        return;
+    }
+    _designSize = Size(width, height);
+    _policy = policy;
+    float sx = _frameSize.width / width;
+    float sy = _frameSize.height / height;
+    switch (policy) {
+        case ResolutionPolicy::NO_BORDER:
+            _scaleX = _scaleY = std::max(sx, sy);
+            break;
+        case ResolutionPolicy::SHOW_ALL:
+            _scaleX = _scaleY = std::min(sx, sy);
+            break;
+        case ResolutionPolicy::EXACT_FIT:
+            _scaleX = sx;
+            _scaleY = sy;
+            break;
+    }
+    updateScreen();
+}
+
+Size GLView::getVisibleSize() const {
+    if (_policy != ResolutionPolicy::NO_BORDER) return _designSize;
+    return {_frameSize.width / _scaleX, _frameSize.height / _scaleY};
+}
+
+Vec2 GLView::getVisibleOrigin() const {
+    if (_policy != ResolutionPolicy::NO_BORDER) return {};
+    Size visible = getVisibleSize();
+    return {(_designSize.width - visible.width) / 2.f, (_designSize.height - visible.height) / 2.f};
+}
+
+Rect GLView::shownWorldRect() const {
+    // What the nominal frame shows, centred on the design area.
+    float w = _frameSize.width / _scaleX;
+    float h = _frameSize.height / _scaleY;
+    // A window resized to another shape shows more world on one axis rather than
+    // stretching the picture.
+    int winW = 0, winH = 0;
+    if (_window) SDL_GetWindowSize(_window.get(), &winW, &winH);
+    if (winW > 0 && winH > 0) {
+        float frameAspect = _frameSize.width / _frameSize.height;
+        float windowAspect = static_cast<float>(winW) / static_cast<float>(winH);
+        if (windowAspect > frameAspect) {
+            w *= windowAspect / frameAspect;
+        } else if (windowAspect < frameAspect) {
+            h *= frameAspect / windowAspect;
+        }
+    }
+    return {(_designSize.width - w) / 2.f, (_designSize.height - h) / 2.f, w, h};
+}
+
+Mat4 GLView::getScreenProjection() const {
+    Rect r = shownWorldRect();
+    return Mat4::orthographic(r.getMinX(), r.getMaxX(), r.getMinY(), r.getMaxY(), -1024.f, 1024.f);
+}
+
+Vec2 GLView::screenToWorld(float windowX, float windowY) const {
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(_window.get(), &winW, &winH);
+    if (winW <= 0 || winH <= 0) return {};
+    Rect r = shownWorldRect();
+    return {r.getMinX() + windowX / winW * r.size.width,
+            r.getMinY() + (1.f - windowY / winH) * r.size.height};
+}
+
+void GLView::updateScreen() {
+    Size drawable = getDrawableSize();
+    Renderer::getInstance()->setScreen(static_cast<int>(drawable.width), static_cast<int>(drawable.height),
+                                       getScreenProjection());
+}
+
+void GLView::touch(int phase, float windowX, float windowY) {
+    if (_input.touch) _input.touch(phase, screenToWorld(windowX, windowY));
+}
+
+void GLView::handleWindowEvent(int event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (_touching) {
+                _touching = false;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                touch(3, static_cast<float>(x), static_cast<float>(y));
+            }
+            if (!_inBackground) {
+                _inBackground = true;
+                if (_input.background) _input.background();
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (_inBackground) {
+                _inBackground = false;
+                if (_input.foreground) _input.foreground();
+            }
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateScreen();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (_input.quit) _input.quit();
+            break;
+        default:
+            break;
+    }
+}
+
+void GLView::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                if (_input.quit) _input.quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (_window && e.window.windowID == SDL_GetWindowID(_window.get()))
+                    handleWindowEvent(e.window.event);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !_touching) {
+                    _touching = true;
+                    touch(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (_touching) touch(1, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && _touching) {
+                    _touching = false;
+                    touch(2, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                SDL_Keycode code = e.key.keysym.sym;
+                int keyCode =
+                    (code == SDLK_ESCAPE || code == SDLK_AC_BACK) ? kKeyBack : static_cast<int>(code);
+                if (_input.key) _input.key(keyCode, e.type == SDL_KEYDOWN);
+                break;
+            }
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (!_inBackground) {
+                    _inBackground = true;
+                    if (_input.background) _input.background();
+                }
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (_inBackground) {
+                    _inBackground = false;
+                    if (_input.foreground) _input.foreground();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void GLView::swapBuffers() {
+    SDL_GL_SwapWindow(_window.get());
+}
+
+void GLView::setVsync(bool on) {
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) {
+        logWarning("VIEW: vsync not available: %s", SDL_GetError());
+    }
+}
+
+void GLView::setWindowTitle(const std::string& title) {
+    SDL_SetWindowTitle(_window.get(), title.c_str());
+}
+
+}  // namespace engine

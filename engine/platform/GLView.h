@@ -1,0 +1,112 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/Ref.h"
+#include "math/Geometry.h"
+#include "math/Mat4.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+enum class ResolutionPolicy {
+    NO_BORDER,  // one scale, the larger of frame / design per axis; the design area is centred and may be cut
+    SHOW_ALL,   // one scale, the smaller; the whole design area shows, with margins
+    EXACT_FIT,  // each axis scaled on its own; the design area fills the frame
+};
+
+// Where the platform's input goes. Touch phases: 0 began, 1 moved, 2 ended, 3 cancelled;
+// positions in world points. The back key is key code 6; other keys pass SDL's key code.
+struct InputHandler {
+    std::function<void(int phase, Vec2 world)> touch;
+    std::function<void(int keyCode, bool pressed)> key;
+    std::function<void()> background, foreground, quit;
+};
+
+// The window (or an offscreen surface) with its GLES 2.0 context, the mapping from
+// frame pixels to design points, and input translation. Creating a view makes its
+// context current and points the renderer's screen target at it.
+class GLView : public Ref {
+public:
+    static constexpr int kKeyBack = 6;
+
+    // A resizable window of frame size w x h pixels, shown scaled down to fit the
+    // desktop (keeping its aspect) when it is larger; vsync on. Null (logged) when SDL
+    // cannot make the window or a GLES 2.0 context. Auto-released.
+    static GLView* createWithWindow(const std::string& title, int width, int height);
+    // A hidden surface of w x h pixels for headless runs (SDL's offscreen driver unless
+    // SDL_VIDEODRIVER names another); vsync off. Null (logged) on failure. Auto-released.
+    static GLView* createOffscreen(int width, int height);
+
+    // The nominal frame in pixels (e.g. 640 x 960), whatever size the window shows at.
+    Size getFrameSize() const { return _frameSize; }
+    // Changes the nominal frame; a window is resized to show it (scaled to fit).
+    void setFrameSize(float width, float height);
+    // Size of the GL surface in pixels as it really is now.
+    Size getDrawableSize() const;
+
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return _designSize; }
+    ResolutionPolicy getResolutionPolicy() const { return _policy; }
+    // Frame pixels per design point.
+    float getScaleX() const { return _scaleX; }
+    float getScaleY() const { return _scaleY; }
+    // The part of the world the frame shows, in design points.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Projection from world points onto the whole GL surface.
+    Mat4 getScreenProjection() const;
+
+    // SDL window coordinates (origin top-left, y down) to world points (origin
+    // bottom-left, y up), accounting for a window shown at another size than the frame.
+    Vec2 screenToWorld(float windowX, float windowY) const;
+
+    void setInputHandler(const InputHandler& handler) { _input = handler; }
+    // Handles every pending SDL event, calling the input handler.
+    void pollEvents();
+
+    void swapBuffers();
+    void setVsync(bool on);
+    bool isOffscreen() const { return _offscreen; }
+    void setWindowTitle(const std::string& title);
+
+private:
+    GLView() = default;
+    ~GLView() override;
+    bool init(const std::string& title, int width, int height, bool offscreen);
+    void updateScreen();
+    // The world rectangle shown on the whole surface: the frame's view, widened on one
+    // axis when the window's aspect differs from the frame's.
+    Rect shownWorldRect() const;
+    void handleWindowEvent(int event);
+    void touch(int phase, float windowX, float windowY);
+
+    // Declared in the order they must be made; destroyed in reverse.
+    struct VideoSubsystem {
+        bool started = false;
+        ~VideoSubsystem();
+    };
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const;
+    };
+    struct ContextDeleter {
+        void operator()(void* context) const;
+    };
+    VideoSubsystem _video;
+    std::unique_ptr<SDL_Window, WindowDeleter> _window;
+    std::unique_ptr<void, ContextDeleter> _context;
+    bool _offscreen = false;
+    Size _frameSize;
+    Size _designSize;
+    ResolutionPolicy _policy = ResolutionPolicy::SHOW_ALL;
+    float _scaleX = 1.f;
+    float _scaleY = 1.f;
+    InputHandler _input;
+    bool _touching = false;
+    bool _inBackground = false;
+};
+
+}  // namespace engine

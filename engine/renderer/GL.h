@@ -1,0 +1,11 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+namespace engine {
+
+// Logs every pending GL error as "RENDERER: GL error 0x%04X at <where>"; returns true
+// when there was none.
+bool checkGLError(const char* where);
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Ref.h"
+#include "math/Mat4.h"
+#include "renderer/GL.h"
+#include "renderer/GLHandle.h"
+
+namespace engine {
+
+// A linked shader program made of the standard vertex stage and a fragment stage.
+// The vertex stage takes attributes a_position (vec4, already in world or target
+// space), a_texCoord (vec2) and a_color (vec4, normalised bytes) and the uniform
+// "u_projection"; it passes the varyings v_texCoord and v_fragmentColor on.
+class GLProgram : public Ref {
+public:
+    // Compiles `fragmentSource` as given against the standard vertex stage. Null, with
+    // the GL info log in the log, when compiling or linking fails. Auto-released.
+    static GLProgram* createWithFragment(const std::string& fragmentSource);
+
+    // Fragment stages of the built-in programs.
+    static const char* const kPositionTextureColorFrag;           // texture * colour
+    static const char* const kPositionTextureColorAlphaTestFrag;  // same, discards alpha <= u_alphaValue
+
+    // -1 when the program has no active uniform of that name.
+    GLint getUniformLocation(std::string_view name) const;
+    GLuint getProgram() const { return _program.get(); }
+    // Makes this the current program (through the state cache).
+    void use();
+
+    struct Uniform {
+        std::string name;  // without a trailing "[0]"
+        GLint location;
+        GLenum type;
+        GLint size;
+    };
+    const std::vector<Uniform>& uniforms() const { return _uniforms; }
+    // Null when there is no such active uniform.
+    const Uniform* findUniform(std::string_view name) const;
+
+    // Uploads the projection when it differs from what this program last received.
+    void setProjection(const Mat4& projection);
+
+    // Bookkeeping for GLProgramState: GL keeps uniform values per program, so a state
+    // can skip uploads only when it was the last one applied to this program.
+    uint64_t lastAppliedState() const { return _lastAppliedState; }
+    void setLastAppliedState(uint64_t stateId) { _lastAppliedState = stateId; }
+
+    // Attribute locations bound before linking.
+    static constexpr GLuint kAttribPosition = 0;
+    static constexpr GLuint kAttribColor = 1;
+    static constexpr GLuint kAttribTexCoord = 2;
+
+private:
+    GLProgram() = default;
+    bool build(const std::string& fragmentSource);
+    void readUniforms();
+
+    GLProgramObject _program;
+    std::vector<Uniform> _uniforms;
+    GLint _projectionLocation = -1;
+    Mat4 _projection;
+    bool _projectionKnown = false;
+    uint64_t _lastAppliedState = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "renderer/GLProgramCache.h"
+
+#include "base/Log.h"
+#include "renderer/GLProgram.h"
+
+namespace engine {
+
+const char* const GLProgramCache::kPositionTextureColor = "position_texture_color";
+const char* const GLProgramCache::kPositionTextureColorAlphaTest = "position_texture_color_alpha_test";
+
+GLProgramCache* GLProgramCache::getInstance() {
+    static GLProgramCache cache;
+    return &cache;
+}
+
+void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
+    if (!program) {
+        logError("SHADER: no program to cache under \"%s\"", key.c_str());
+        return;
+    }
+    GLProgram*& slot = _programs[key];
+    assignRetained(slot, program);
+}
+
+GLProgram* GLProgramCache::getGLProgram(const std::string& key) const {
+    auto it = _programs.find(key);
+    return it == _programs.end() ? nullptr : it->second;
+}
+
+bool GLProgramCache::loadDefaultGLPrograms() {
+    const struct {
+        const char* key;
+        const char* fragment;
+    } builtIns[] = {
+        {kPositionTextureColor, GLProgram::kPositionTextureColorFrag},
+        {kPositionTextureColorAlphaTest, GLProgram::kPositionTextureColorAlphaTestFrag},
+    };
+    bool ok = true;
+    for (const auto& builtIn : builtIns) {
+        if (getGLProgram(builtIn.key)) continue;
+        GLProgram* program = GLProgram::createWithFragment(builtIn.fragment);
+        if (!program) {
+            logError("SHADER: built-in program \"%s\" failed", builtIn.key);
+            ok = false;
+            continue;
+        }
+        addGLProgram(program, builtIn.key);
+    }
+    return ok;
+}
+
+void GLProgramCache::removeAll() {
+    for (auto& entry : _programs) entry.second->release();
+    _programs.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+
+namespace engine {
+
+// A decoded picture in memory: RGBA8888, 4 bytes a pixel, top row first. Decoded
+// files start non-premultiplied; read-backs of render targets are premultiplied.
+class Image : public Ref {
+public:
+    // Empty image (0 x 0), auto-released; never null.
+    static Image* create();
+
+    // Resolves `path` through FileUtils and decodes it (PNG or JPEG). False (and one
+    // "IMAGE:" log line) when the file is missing or cannot be decoded; the image is
+    // then left empty.
+    bool initWithFile(const std::string& path);
+    // Decodes an encoded PNG/JPEG held in memory. False and logged on failure.
+    bool initWithData(const unsigned char* data, size_t length);
+    // Copies w * h * 4 bytes of RGBA, top row first. False for a null pointer or a
+    // size that is not positive.
+    bool initWithRawData(const unsigned char* rgba, int width, int height, bool premultiplied);
+
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+    // Null when empty. Owned by the image.
+    const unsigned char* getData() const { return _data.empty() ? nullptr : _data.data(); }
+    unsigned char* getData() { return _data.empty() ? nullptr : _data.data(); }
+    size_t getDataLen() const { return _data.size(); }
+
+    bool hasPremultipliedAlpha() const { return _premultiplied; }
+    // Multiplies colour by alpha in place; does nothing when already premultiplied.
+    void premultiplyAlpha();
+    // True when every pixel has alpha 255 (an empty image is not opaque).
+    bool isOpaque() const;
+
+    // Encodes as PNG (colour un-premultiplied first) or JPEG (no alpha) and writes it
+    // through a temporary file in the same folder that is renamed over `absPath`, so
+    // a failed save leaves no partial file. False and logged on any failure.
+    bool saveToFile(const std::string& absPath, bool isPNG, int jpegQuality = 90) const;
+
+    // Full path the picture was loaded from; empty when it did not come from a file.
+    const std::string& resolvedPath() const { return _resolvedPath; }
+
+private:
+    Image() = default;
+    void reset();
+
+    std::vector<unsigned char> _data;
+    int _width = 0;
+    int _height = 0;
+    bool _premultiplied = false;
+    std::string _resolvedPath;
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "renderer/RenderTarget.h"
+
+#include <cstring>
+
+#include "base/Log.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+
+namespace engine {
+
+RenderTarget* RenderTarget::create(int pixelsWide, int pixelsHigh, float contentScale) {
+    auto* target = new RenderTarget();
+    if (!target->init(pixelsWide, pixelsHigh, contentScale)) {
+        target->release();
+        return nullptr;
+    }
+    target->autorelease();
+    return target;
+}
+
+bool RenderTarget::init(int pixelsWide, int pixelsHigh, float contentScale) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) {
+        logError("RENDERER: render target needs a positive size (%d x %d)", pixelsWide, pixelsHigh);
+        return false;
+    }
+    _pixelsWide = pixelsWide;
+    _pixelsHigh = pixelsHigh;
+    _contentScale = contentScale > 0.f ? contentScale : 1.f;
+    _projection =
+        Mat4::orthographic(0.f, pixelsWide / _contentScale, 0.f, pixelsHigh / _contentScale, -1024.f, 1024.f);
+    assignRetained(_texture, Texture2D::createEmpty(pixelsWide, pixelsHigh, _contentScale));
+    return _texture && makeFramebuffer();
+}
+
+RenderTarget::~RenderTarget() {
+    ENGINE_ASSERT(!_begun, "render target destroyed between begin and end");
+    if (_begun) end();
+    releaseAndNull(_texture);
+}
+
+bool RenderTarget::makeFramebuffer() {
+    GLuint name = 0;
+    glGenFramebuffers(1, &name);
+    if (name == 0) {
+        logError("RENDERER: glGenFramebuffers failed");
+        return false;
+    }
+    _framebuffer.reset(name);
+    Renderer* renderer = Renderer::getInstance();
+    renderer->pushTarget(name, _pixelsWide, _pixelsHigh, _projection);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) renderer->clear(Color4F(0.f, 0.f, 0.f, 0.f));
+    renderer->popTarget();
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        logError("RENDERER: framebuffer of %d x %d incomplete (0x%04X)", _pixelsWide, _pixelsHigh, status);
+        _framebuffer.reset();
+        return false;
+    }
+    return checkGLError("RenderTarget create");
+}
+
+void RenderTarget::begin() {
+    ENGINE_ASSERT(!_begun, "render target begun twice");
+    if (_begun) return;
+    Renderer::getInstance()->pushTarget(_framebuffer.get(), _pixelsWide, _pixelsHigh, _projection);
+    _begun = true;
+}
+
+void RenderTarget::end() {
+    ENGINE_ASSERT(_begun, "render target ended without begin");
+    if (!_begun) return;
+    Renderer::getInstance()->popTarget();
+    _begun = false;
+}
+
+void RenderTarget::clear(const Color4F& color) {
+    bool wasBegun = _begun;
+    if (!wasBegun) begin();
+    Renderer::getInstance()->clear(color);
+    if (!wasBegun) end();
+}
+
+std::vector<unsigned char> RenderTarget::readRaw() {
+    bool wasBegun = _begun;
+    if (!wasBegun) {
+        begin();
+    } else {
+        Renderer::getInstance()->flush();
+    }
+    std::vector<unsigned char> pixels(static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (!wasBegun) end();
+    if (!checkGLError("RenderTarget read")) pixels.clear();
+    return pixels;
+}
+
+Image* RenderTarget::readPixels() {
+    std::vector<unsigned char> raw = readRaw();
+    if (raw.empty()) {
+        logError("RENDERER: cannot read back a %d x %d render target", _pixelsWide, _pixelsHigh);
+        return nullptr;
+    }
+    // Row 0 of the framebuffer is the bottom of the picture.
+    size_t rowBytes = static_cast<size_t>(_pixelsWide) * 4;
+    std::vector<unsigned char> upright(raw.size());
+    for (int row = 0; row < _pixelsHigh; ++row) {
+        std::memcpy(&upright[rowBytes * row], &raw[rowBytes * (_pixelsHigh - 1 - row)], rowBytes);
+    }
+    Image* image = Image::create();
+    image->initWithRawData(upright.data(), _pixelsWide, _pixelsHigh, true);
+    return image;
+}
+
+void RenderTarget::preserveContent() {
+    _preserved = readRaw();
+}
+
+bool RenderTarget::restoreContent() {
+    if (_preserved.empty()) return true;
+    Renderer::getInstance()->flush();
+    bool ok = _texture->replacePixels(_preserved.data());
+    _preserved.clear();
+    _preserved.shrink_to_fit();
+    if (!ok) logError("RENDERER: cannot restore a %d x %d render target", _pixelsWide, _pixelsHigh);
+    return ok;
+}
+
+bool RenderTarget::recreateGL() {
+    ENGINE_ASSERT(!_begun, "render target recreated between begin and end");
+    // The old names died with the context; deleting them could hit new objects.
+    _framebuffer.abandon();
+    if (!_texture->reloadGL()) return false;
+    return makeFramebuffer();
+}
+
+}  // namespace engine

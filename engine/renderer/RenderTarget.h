@@ -1,0 +1,75 @@
+#pragma once
+
+#include <vector>
+
+#include "base/Ref.h"
+#include "math/Color.h"
+#include "math/Mat4.h"
+#include "renderer/GL.h"
+#include "renderer/GLHandle.h"
+
+namespace engine {
+
+class Image;
+class Texture2D;
+
+// An off-screen framebuffer of fixed pixel size drawing into its own texture. Its
+// world space while begun is its size in points (pixels / content scale) with the
+// origin at the bottom-left. The texture is upside down in picture terms: row 0 is
+// the bottom, so whoever shows it flips the texture coordinates.
+class RenderTarget : public Ref {
+public:
+    // A target cleared to transparent black. Null (logged) for a size that is not
+    // positive or when GL cannot make the framebuffer. Auto-released.
+    static RenderTarget* create(int pixelsWide, int pixelsHigh, float contentScale = 1.f);
+
+    // Flushes pending drawing, then directs drawing here with this target's projection.
+    // Nested begin/end pairs restore the outer target.
+    void begin();
+    // Flushes what was drawn here and restores the previous target and projection.
+    void end();
+    bool isBegun() const { return _begun; }
+
+    // Sets every pixel to `color` (stored as given). Works begun or not.
+    void clear(const Color4F& color);
+
+    // The content upright (top row first), premultiplied, as a new auto-released image.
+    // Null (logged) on failure.
+    Image* readPixels();
+
+    // Owned by the target.
+    Texture2D* getTexture() const { return _texture; }
+    int getPixelsWide() const { return _pixelsWide; }
+    int getPixelsHigh() const { return _pixelsHigh; }
+    float getContentScale() const { return _contentScale; }
+    // Ortho projection over the size in points, origin bottom-left.
+    const Mat4& getProjection() const { return _projection; }
+
+    // Keeps a copy of the pixels (going to the background may lose the GL context).
+    void preserveContent();
+    // Puts the preserved pixels back and drops the copy; a target with nothing
+    // preserved is left as it is. False (logged) when GL refuses.
+    bool restoreContent();
+    // After a lost GL context: makes new GL objects (the Texture2D keeps its identity),
+    // cleared to transparent black; restoreContent() then brings the pixels back.
+    // False (logged) when GL refuses.
+    bool recreateGL();
+
+private:
+    RenderTarget() = default;
+    ~RenderTarget() override;
+    bool init(int pixelsWide, int pixelsHigh, float contentScale);
+    bool makeFramebuffer();
+    std::vector<unsigned char> readRaw();
+
+    GLFramebuffer _framebuffer;
+    Texture2D* _texture = nullptr;
+    std::vector<unsigned char> _preserved;  // GL row order
+    int _pixelsWide = 0;
+    int _pixelsHigh = 0;
+    float _contentScale = 1.f;
+    Mat4 _projection;
+    bool _begun = false;
+};
+
+}  // namespace engine

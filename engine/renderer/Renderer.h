@@ -1,0 +1,117 @@
+#pragma once
+
+#include <vector>
+
+#include "math/Color.h"
+#include "math/Geometry.h"
+#include "math/Mat4.h"
+#include "renderer/GL.h"
+#include "renderer/GLHandle.h"
+
+namespace engine {
+
+class GLProgramState;
+class Image;
+class Texture2D;
+
+// One vertex as the standard vertex stage reads it.
+struct V2F_C4B_T2F {
+    Vec2 vertices;
+    Color4B colors;
+    Vec2 texCoords;
+};
+
+// A textured quad, positions already in world (or render-target) space.
+struct Quad {
+    V2F_C4B_T2F tl, bl, tr, br;
+};
+
+// The quad batcher and the stack of draw targets (the screen at the bottom, render
+// targets above it). Quads that share texture, program state (and its values) and
+// blending go out in one draw call; anything else draws the pending batch first.
+// All GL drawing of the engine happens here.
+class Renderer {
+public:
+    static Renderer* getInstance();
+
+    // Queues one quad. `state` null means the default sprite program. The texture and
+    // state must stay alive until the next flush (the nodes that queue them own them).
+    void addQuad(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend);
+    // Draws everything pending into the current target.
+    void flush();
+    // Draws the pending batch when it uses `state`: called before a value of `state`
+    // changes, so queued quads keep the values they were queued with.
+    void flushIfUsing(const GLProgramState* state);
+
+    // Projection of the current target; changing it flushes first.
+    void setProjection(const Mat4& projection);
+    const Mat4& getProjection() const;
+
+    // The bottom of the target stack: the default framebuffer, its size in pixels and
+    // the projection from world points. Call after the GL context is made and whenever
+    // the window or the design resolution changes.
+    void setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection);
+    // Size in pixels of the current target.
+    int targetPixelsWide() const;
+    int targetPixelsHigh() const;
+
+    // Clears the current target (inside the current scissor, if any) after flushing.
+    // Colours are stored as given: pass premultiplied values for translucent colours.
+    void clear(const Color4F& color);
+
+    // Clips drawing to `worldRect` (in the current projection's space) intersected with
+    // the enclosing clip. Flushes first. Clips belong to the target they were pushed
+    // on: a render target begun inside a clip draws unclipped.
+    void pushScissor(const Rect& worldRect);
+    void popScissor();
+
+    // Draw calls and quads since the last resetStats(); the Director resets at the start
+    // of each frame, so after drawing these are the frame's figures.
+    unsigned drawCallsLastFrame() const { return _drawCalls; }
+    unsigned quadsLastFrame() const { return _quads; }
+    void resetStats();
+
+    // Reads back a rectangle of the default framebuffer (pixels, origin bottom-left)
+    // as a new auto-released image, top row first, alpha forced to 255 since the screen
+    // is opaque. Null (logged) for an empty or out-of-range rectangle.
+    Image* readScreen(int x, int y, int width, int height);
+
+    // Target stack, used by RenderTarget.
+    void pushTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, const Mat4& projection);
+    void popTarget();
+    bool isScreenTarget() const { return _targets.size() == 1; }
+
+    static constexpr int kMaxQuadsPerBatch = 16384;  // 16-bit indices
+
+private:
+    struct PixelRect {
+        int x, y, w, h;
+    };
+    struct Target {
+        GLuint framebuffer;
+        int pixelsWide, pixelsHigh;
+        Mat4 projection;
+        std::vector<PixelRect> scissors;
+    };
+
+    Renderer();
+    void createBuffers();
+    void activateTop();
+    void drawBatch();
+    PixelRect toPixels(const Rect& worldRect) const;
+
+    std::vector<Quad> _batch;
+    size_t _batchCount = 0;
+    Texture2D* _batchTexture = nullptr;
+    GLProgramState* _batchState = nullptr;
+    uint64_t _batchVersion = 0;
+    BlendFunc _batchBlend = {1, 0};
+
+    std::vector<Target> _targets;
+    GLBuffer _vertexBuffer;
+    GLBuffer _indexBuffer;
+    unsigned _drawCalls = 0;
+    unsigned _quads = 0;
+};
+
+}  // namespace engine

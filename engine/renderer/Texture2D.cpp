@@ -1,0 +1,152 @@
+#include "renderer/Texture2D.h"
+
+#include <vector>
+
+#include "base/Log.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Image.h"
+
+namespace engine {
+
+namespace {
+// Parameter changes and uploads use the last unit, which the renderer's batches use
+// only when a program samples that many textures.
+constexpr int kWorkUnit = GLStateCache::kMaxTextureUnits - 1;
+}  // namespace
+
+Texture2D* Texture2D::createWithImage(Image* image, float contentScale) {
+    if (!image || !image->getData()) {
+        logError("TEXTURE: no picture to upload");
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->_contentScale = contentScale > 0.f ? contentScale : 1.f;
+    if (!texture->upload(image)) {
+        texture->release();
+        return nullptr;
+    }
+    // A picture from a file can be decoded again after a context loss; anything else
+    // has to be kept.
+    if (image->resolvedPath().empty()) {
+        texture->_keptImage = image;
+        image->retain();
+    } else {
+        texture->_sourcePath = image->resolvedPath();
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createEmpty(int pixelsWide, int pixelsHigh, float contentScale) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) {
+        logError("TEXTURE: empty texture needs a positive size (%d x %d)", pixelsWide, pixelsHigh);
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->_pixelsWide = pixelsWide;
+    texture->_pixelsHigh = pixelsHigh;
+    texture->_contentScale = contentScale > 0.f ? contentScale : 1.f;
+    texture->_linear = false;
+    if (!texture->allocate(nullptr)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D::~Texture2D() {
+    releaseAndNull(_keptImage);
+}
+
+Size Texture2D::getContentSize() const {
+    return {_pixelsWide / _contentScale, _pixelsHigh / _contentScale};
+}
+
+bool Texture2D::upload(Image* image) {
+    _pixelsWide = image->getWidth();
+    _pixelsHigh = image->getHeight();
+    _opaque = image->isOpaque();
+    if (image->hasPremultipliedAlpha() || _opaque) return allocate(image->getData());
+    std::vector<unsigned char> premultiplied(image->getData(), image->getData() + image->getDataLen());
+    for (size_t i = 0; i + 3 < premultiplied.size(); i += 4) {
+        unsigned a = premultiplied[i + 3];
+        for (int c = 0; c < 3; ++c) {
+            premultiplied[i + c] = static_cast<unsigned char>((premultiplied[i + c] * a + 127) / 255);
+        }
+    }
+    return allocate(premultiplied.data());
+}
+
+bool Texture2D::allocate(const unsigned char* premultipliedRgba) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (_pixelsWide > maxSize || _pixelsHigh > maxSize) {
+        logError("TEXTURE: %d x %d is larger than GL allows (%d)", _pixelsWide, _pixelsHigh, maxSize);
+        return false;
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (name == 0) {
+        logError("TEXTURE: glGenTextures failed");
+        return false;
+    }
+    _texture.reset(name);
+    GLStateCache::instance().bindTexture(kWorkUnit, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _pixelsWide, _pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 premultipliedRgba);
+    // Clamping is the only wrap mode GLES 2 allows for any size.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    applyFilter();
+    if (!checkGLError("Texture2D upload")) {
+        _texture.reset();
+        return false;
+    }
+    return true;
+}
+
+bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {
+    if (!premultipliedRgba || !_texture) return false;
+    GLStateCache::instance().bindTexture(kWorkUnit, _texture.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE,
+                    premultipliedRgba);
+    return checkGLError("Texture2D replacePixels");
+}
+
+void Texture2D::applyFilter() {
+    GLint filter = _linear ? GL_LINEAR : GL_NEAREST;
+    GLStateCache::instance().bindTexture(kWorkUnit, _texture.get());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void Texture2D::setAntiAliasTexParameters() {
+    _linear = true;
+    if (_texture) applyFilter();
+}
+
+void Texture2D::setAliasTexParameters() {
+    _linear = false;
+    if (_texture) applyFilter();
+}
+
+bool Texture2D::reloadGL() {
+    // The old name died with the context; deleting it could hit a new object.
+    _texture.abandon();
+    if (_keptImage) return upload(_keptImage);
+    if (!_sourcePath.empty()) {
+        Image* image = Image::create();
+        if (!image->initWithFile(_sourcePath) || image->getWidth() != _pixelsWide ||
+            image->getHeight() != _pixelsHigh) {
+            logError("TEXTURE: cannot reload %s", _sourcePath.c_str());
+            return false;
+        }
+        return upload(image);
+    }
+    return allocate(nullptr);
+}
+
+}  // namespace engine

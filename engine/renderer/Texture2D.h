@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+
+#include "base/Ref.h"
+#include "math/Geometry.h"
+#include "renderer/GL.h"
+#include "renderer/GLHandle.h"
+
+namespace engine {
+
+class Image;
+
+// A GL texture, RGBA, always holding premultiplied alpha. Its size in points is its
+// size in pixels divided by its content scale. Texture coordinate (0, 0) is the top-left
+// corner of an uploaded picture; in a render target's texture it is the bottom-left.
+class Texture2D : public Ref {
+public:
+    // Uploads `image` (premultiplying a copy when it is not premultiplied). Filtering
+    // is linear, wrapping clamps to the edge. Auto-released; null (logged) for a null
+    // or empty image or when GL refuses the texture.
+    static Texture2D* createWithImage(Image* image, float contentScale = 1.f);
+    // An uninitialised RGBA texture for render targets; nearest filtering, so a canvas
+    // shown at its own size copies pixels exactly. Null (logged) on failure.
+    static Texture2D* createEmpty(int pixelsWide, int pixelsHigh, float contentScale = 1.f);
+
+    GLuint getName() const { return _texture.get(); }
+    int getPixelsWide() const { return _pixelsWide; }
+    int getPixelsHigh() const { return _pixelsHigh; }
+    Size getContentSize() const;
+    float getContentScale() const { return _contentScale; }
+    bool hasPremultipliedAlpha() const { return true; }
+    // True when the uploaded picture had no pixel with alpha below 255.
+    bool isOpaque() const { return _opaque; }
+
+    // Replaces every pixel with premultiplied RGBA rows, row 0 at texture coordinate
+    // t = 0. False for null data or a texture without a GL object.
+    bool replacePixels(const unsigned char* premultipliedRgba);
+
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+
+    // Re-creates the GL object after the context was lost: pictures loaded from a file
+    // are decoded again, other pictures are uploaded from the kept copy, render-target
+    // textures come back blank (their owner restores the content). False and logged
+    // when the picture cannot be read again.
+    bool reloadGL();
+
+private:
+    Texture2D() = default;
+    ~Texture2D() override;
+    bool upload(Image* image);
+    bool allocate(const unsigned char* premultipliedRgba);
+    void applyFilter();
+
+    GLTexture _texture;
+    int _pixelsWide = 0;
+    int _pixelsHigh = 0;
+    float _contentScale = 1.f;
+    bool _opaque = false;
+    bool _linear = true;
+    std::string _sourcePath;
+    Image* _keptImage = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class Image;
+class Texture2D;
+
+// Textures shared by key: a picture's full path, or a key the caller chooses. The
+// cache holds one reference to each texture it lists.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    // Resolves `relativePath` through FileUtils, decodes and uploads it once, and returns
+    // the cached texture on later calls. A picture found under a search path starting
+    // with "hd/" gets content scale 2. Null and one "TEXTURE: cannot load <path>" line
+    // when the picture is missing or broken. Owned by the cache (retain to keep it).
+    Texture2D* addImage(const std::string& relativePath);
+    // Uploads `image` under `key`, or returns the texture already cached under `key`.
+    // Null (logged) for a null image or when the upload fails.
+    Texture2D* addImage(Image* image, const std::string& key);
+
+    // Null when nothing is cached under `key` (a relative path is resolved first).
+    Texture2D* getTextureForKey(const std::string& key) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    // Drops the textures nobody but the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+
+    // A 1 x 1 opaque white texture for untextured quads, so they batch with the rest.
+    // Never null once a GL context exists; never removed.
+    Texture2D* getWhiteTexture();
+
+    // After a lost GL context: re-creates every cached texture. Returns how many failed.
+    int reloadAllTextures();
+
+private:
+    TextureCache() = default;
+    std::string keyFor(const std::string& path) const;
+    static float contentScaleForPath(const std::string& relativePath, const std::string& fullPath);
+
+    std::unordered_map<std::string, Texture2D*> _textures;
+    Texture2D* _white = nullptr;
+};
+
+}  // namespace engine
