@@ -1,0 +1,114 @@
+#pragma once
+
+#include "audio/MixerHandles.h"
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+
+namespace engine {
+
+// Background music and sound effects over SDL2_mixer. The device opens on first use;
+// when it cannot (no sound card), everything still works silently: ids are handed out,
+// volumes kept, and the trace records what was asked:
+//   {"event":"sound","file":F,"loop":L,"id":N}  {"event":"sound-stop","id":N}
+//   {"event":"music","file":F,"loop":L}          {"event":"music-stop"}
+//   {"event":"volume","music":M,"effects":E}     on every volume change
+//   {"event":"music-pause"} {"event":"music-resume"} {"event":"effects-pause"} {"event":"effects-resume"}
+// File names are resolved through FileUtils' search paths. A file that is missing or
+// cannot be decoded is logged once ("AUDIO: cannot load F") and plays nothing.
+class AudioEngine {
+public:
+    static AudioEngine* getInstance();
+
+    // Stops everything, frees every sound and closes the device; the next call opens
+    // it again. The platform calls it before SDL_Quit.
+    void shutdown();
+    // True when a real (or dummy) audio device is open.
+    bool isDeviceOpen();
+
+    // Loads the music so that playing it starts at once; false when it cannot load.
+    // Loaded music stays loaded until shutdown().
+    bool preloadBackgroundMusic(const std::string& file);
+    // Replaces the music that is playing; restarts it when it is the same file.
+    void playBackgroundMusic(const std::string& file, bool loop = false);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    // True while music plays: false when stopped, paused or at its end.
+    bool isBackgroundMusicPlaying();
+    // 0..1 (clamped).
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return _musicVolume; }
+
+    // Plays a sound effect once or looping; pan -1 (left) .. 1 (right); gain scales
+    // the effects volume. Pitch is not supported by the mixer: effects play at their
+    // own pitch. Returns the effect id (> 0), or 0 when the file cannot be played.
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f);
+    // Ids of effects that already ended, or 0, are ignored.
+    void stopEffect(unsigned id);
+    void pauseEffect(unsigned id);
+    void resumeEffect(unsigned id);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void stopAllEffects();
+    // True while the effect plays or is paused.
+    bool isEffectPlaying(unsigned id);
+    // 0..1 (clamped); applies to effects already playing too.
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const { return _effectsVolume; }
+
+    // Decodes an effect into the cache; false when it cannot load.
+    bool preloadEffect(const std::string& file);
+    // Stops the effect wherever it plays and drops it from the cache.
+    void unloadEffect(const std::string& file);
+
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+private:
+    static constexpr int kChannels = 32;
+
+    struct Channel {
+        unsigned id = 0;  // 0: free
+        bool loop = false;
+        float gain = 1.0f;
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    AudioEngine() = default;
+    void ensureOpen();
+    // Full path of `file`, or empty after logging (once per name) that it is missing.
+    std::string resolve(const std::string& file);
+    void reportLoadFailure(const std::string& file, const char* reason);
+    Mix_Chunk* loadChunk(const std::string& file);
+    Mix_Music* loadMusic(const std::string& file);
+    int channelOf(unsigned id);
+    int freeChannel();
+    unsigned nextId();
+    void applyChannelVolume(int channel);
+    void recordVolume();
+
+    bool _tried = false;
+    bool _open = false;
+    bool _sdlAudioStarted = false;
+    unsigned _lastId = 0;
+    float _musicVolume = 1.0f;
+    float _effectsVolume = 1.0f;
+
+    std::map<std::string, ChunkHandle> _chunks;
+    std::array<Channel, kChannels> _channels{};
+    // Silent mode: the looping effects that would be playing.
+    std::set<unsigned> _silentLoops;
+    std::set<std::string> _reportedMissing;
+
+    // Music streams from its file, so keeping every loaded piece costs little.
+    std::map<std::string, MusicHandle> _musicCache;
+    enum class MusicState { Stopped, Playing, Paused };
+    MusicState _musicState = MusicState::Stopped;
+};
+
+}  // namespace engine
