@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds one libFuzzer target with clang (address and undefined-behaviour sanitizers) from
+# the parser sources it lists, then runs it over its seed corpus for a fixed number of runs.
+# Usage: run_fuzz.sh NAME SOURCE_ROOT BUILD_DIR RUNS
+set -euo pipefail
+name=$1 root=$2 out=$3 runs=$4
+here="$root/tests/fuzz"
+mkdir -p "$out"
+read -r -a sources < "$here/${name}_fuzz.sources"
+paths=()
+for s in "${sources[@]}"; do paths+=("$root/$s"); done
+binary="$out/${name}_fuzz"
+clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -I"$root/engine" "$here/${name}_fuzz.cpp" "${paths[@]}" -lpugixml -o "$binary"
+# New inputs go to a scratch folder so the seed corpus in the source tree stays as written.
+scratch="$out/${name}_corpus"
+rm -rf "$scratch"
+mkdir -p "$scratch"
+"$binary" -runs="$runs" -max_len=8192 -timeout=10 -rss_limit_mb=1024 "$scratch" "$here/corpus/$name"
