@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "Utils/ZRVisibleRect.h"
+
+#include <vector>
+
+namespace {
+
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+
+const Size kDesign(640, 960);
+
+TEST(ZRVisibleRect, SetupForScreenShapes) {
+    struct Case {
+        Size frame;
+        float scale;
+        Size real;
+        Vec2 offset;
+        float hd;
+    };
+    const std::vector<Case> cases = {
+        {{640, 960}, 1.0f, {640, 960}, {0, 0}, 1.0f},
+        {{1280, 1920}, 2.0f, {640, 960}, {0, 0}, 1.0f},
+        {{960, 1920}, 1.5f, {640, 1280}, {0, 160}, 1.0f},
+        {{1440, 1920}, 2.0f, {720, 960}, {40, 0}, 1.0f},
+        {{1080, 1920}, 1.6875f, {640, 1137.7778f}, {0, 88.8889f}, 1.0f},
+        {{1536, 2048}, 2.1333333f, {720, 960}, {40, 0}, 0.5f},
+        {{2000, 1200}, 1.25f, {1600, 960}, {480, 0}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width << " x " << c.frame.height);
+        ZRVisibleRect::setupVisibleRect(c.frame, kDesign);
+        EXPECT_NEAR(ZRVisibleRect::getRealDesignScale(), c.scale, 1e-5);
+        EXPECT_NEAR(ZRVisibleRect::getRealDesignSize().width, c.real.width, 1e-3);
+        EXPECT_NEAR(ZRVisibleRect::getRealDesignSize().height, c.real.height, 1e-3);
+        EXPECT_NEAR(ZRVisibleRect::getDesignOffset().x, c.offset.x, 1e-3);
+        EXPECT_NEAR(ZRVisibleRect::getDesignOffset().y, c.offset.y, 1e-3);
+        EXPECT_EQ(ZRVisibleRect::getHdDesignScale(), c.hd);
+        EXPECT_EQ(ZRVisibleRect::getDesignSize(), kDesign);
+        EXPECT_EQ(ZRVisibleRect::getFrameSize(), c.frame);
+    }
+}
+
+struct Flags {
+    bool top, bottom, left, right;
+};
+
+TEST(ZRVisibleRect, DesignAspectLeavesEveryPointAlone) {
+    for (Size frame : {Size(640, 960), Size(1280, 1920)}) {
+        ZRVisibleRect::setupVisibleRect(frame, kDesign);
+        for (int mask = 0; mask < 16; ++mask) {
+            Flags f{(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0};
+            Vec2 p = ZRVisibleRect::getPosition(60, 900, f.top, f.bottom, f.left, f.right);
+            EXPECT_EQ(p, Vec2(60, 900)) << "flags " << mask;
+        }
+    }
+}
+
+TEST(ZRVisibleRect, EdgeFlagsKeepDistanceFromTheirEdges) {
+    struct Case {
+        Size frame;
+        Flags flags;
+        Vec2 expected;
+    };
+    const Vec2 point(60, 900);
+    const std::vector<Case> cases = {
+        // 960 x 1920: offset (0, 160)
+        {{960, 1920}, {false, false, false, false}, {60, 1060}},
+        {{960, 1920}, {true, false, true, false}, {60, 1220}},
+        {{960, 1920}, {false, true, false, false}, {60, 900}},
+        {{960, 1920}, {true, true, false, false}, {60, 1220}},  // top wins
+        // 1440 x 1920: offset (40, 0)
+        {{1440, 1920}, {false, false, false, false}, {100, 900}},
+        {{1440, 1920}, {false, false, true, false}, {60, 900}},
+        {{1440, 1920}, {false, false, false, true}, {140, 900}},
+        {{1440, 1920}, {false, false, true, true}, {100, 900}},  // centred
+        {{1440, 1920}, {true, true, true, true}, {100, 900}},
+    };
+    for (const Case& c : cases) {
+        ZRVisibleRect::setupVisibleRect(c.frame, kDesign);
+        Vec2 p = ZRVisibleRect::getPosition(point.x, point.y, c.flags.top, c.flags.bottom, c.flags.left,
+                                            c.flags.right);
+        EXPECT_EQ(p, c.expected) << c.frame.width << "x" << c.frame.height << " flags " << c.flags.top
+                                 << c.flags.bottom << c.flags.left << c.flags.right;
+        EXPECT_EQ(
+            ZRVisibleRect::getTargetPoint(point, c.flags.top, c.flags.bottom, c.flags.left),
+            ZRVisibleRect::getPosition(point.x, point.y, c.flags.top, c.flags.bottom, c.flags.left, false));
+    }
+    // A right-flagged point lies twice the offset right of a left-flagged one.
+    ZRVisibleRect::setupVisibleRect({1440, 1920}, kDesign);
+    EXPECT_EQ(ZRVisibleRect::getPosition(300, 100, false, false, false, true).x -
+                  ZRVisibleRect::getPosition(300, 100, false, false, true, false).x,
+              80.0f);
+}
+
+TEST(ZRVisibleRect, RectMovesByTheOffsetAndKeepsItsSize) {
+    ZRVisibleRect::setupVisibleRect({1440, 1920}, kDesign);
+    Rect r = ZRVisibleRect::getRect(10, 20, 300, 400);
+    EXPECT_EQ(r.origin, Vec2(50, 20));
+    EXPECT_EQ(r.size, Size(300, 400));
+    ZRVisibleRect::setupVisibleRect({960, 1920}, kDesign);
+    r = ZRVisibleRect::getRect(10, 20, 300, 400);
+    EXPECT_EQ(r.origin, Vec2(10, 180));
+    EXPECT_EQ(r.size, Size(300, 400));
+}
+
+TEST(ZRVisibleRect, ImpossibleSizesAreRefusedAndKeepTheState) {
+    ZRVisibleRect::setupVisibleRect({960, 1920}, kDesign);
+    for (auto [frame, design] :
+         {std::pair<Size, Size>{{0, 0}, kDesign}, {{960, 1920}, {0, 960}}, {{-5, 100}, kDesign}}) {
+        ZRVisibleRect::setupVisibleRect(frame, design);
+        EXPECT_EQ(ZRVisibleRect::getRealDesignScale(), 1.5f);
+        EXPECT_EQ(ZRVisibleRect::getRealDesignSize(), Size(640, 1280));
+        EXPECT_EQ(ZRVisibleRect::getDesignOffset(), Vec2(0, 160));
+    }
+}
+
+}  // namespace
