@@ -1,0 +1,1 @@
+"""Generators of Lumora's pictures, armature export files and particle descriptions."""
