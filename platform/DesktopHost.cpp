@@ -1,0 +1,57 @@
+#include "platform/DesktopHost.h"
+
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/Trace.h"
+
+namespace {
+
+void record(const char* call, nlohmann::json fields = nlohmann::json::object()) {
+    std::string details = fields.empty() ? std::string() : " " + fields.dump();
+    engine::logInfo("PLATFORM: %s%s", call, details.c_str());
+    fields["call"] = call;
+    engine::Trace::instance().record("platform", std::move(fields));
+}
+
+}  // namespace
+
+void DesktopHost::showMoreGame() {
+    record("showMoreGame");
+}
+
+void DesktopHost::endSession() {
+    record("endSession");
+}
+
+void DesktopHost::showNewsBlast() {
+    record("showNewsBlast");
+}
+
+std::string DesktopHost::getSdCardPath() {
+    return engine::FileUtils::getInstance()->getPicturesPath();
+}
+
+void DesktopHost::popAlertDialog(const std::string& text) {
+    record("alert", {{"message", text}});
+    if (_presenter) _presenter(text);
+}
+
+void DesktopHost::refreshDCIM(const std::string& path) {
+    record("refreshDCIM", {{"path", path}});
+}
+
+void DesktopHost::adSetDebugMode(AdKind kind, bool on) {
+    record("adSetDebugMode", {{"kind", static_cast<int>(kind)}, {"on", on}});
+}
+
+void DesktopHost::adPreload(AdKind kind, bool autoShow) {
+    record("adPreload", {{"kind", static_cast<int>(kind)}, {"autoShow", autoShow}});
+}
+
+void DesktopHost::adSetLayout(int code) {
+    record("adSetLayout", {{"code", code}});
+}
+
+void DesktopHost::adRemove(AdKind kind) {
+    record("adRemove", {{"kind", static_cast<int>(kind)}});
+}
