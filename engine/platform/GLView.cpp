@@ -211,6 +211,7 @@ void GLView::updateScreen() {
 }
 
 void GLView::touch(int phase, float windowX, float windowY) {
+    _lastTouch = Vec2(windowX, windowY);
     if (_input.touch) _input.touch(phase, screenToWorld(windowX, windowY));
 }
 
@@ -220,9 +221,7 @@ void GLView::handleWindowEvent(int event) {
         case SDL_WINDOWEVENT_HIDDEN:
             if (_touching) {
                 _touching = false;
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                touch(3, static_cast<float>(x), static_cast<float>(y));
+                touch(3, _lastTouch.x, _lastTouch.y);
             }
             if (!_inBackground) {
                 _inBackground = true;

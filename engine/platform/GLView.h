@@ -106,6 +106,7 @@ private:
     float _scaleY = 1.f;
     InputHandler _input;
     bool _touching = false;
+    Vec2 _lastTouch;  // window coordinates, for cancelling
     bool _inBackground = false;
 };
 

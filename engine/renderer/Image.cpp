@@ -102,8 +102,9 @@ bool Image::initWithFile(const std::string& path) {
         logError("IMAGE: cannot read %s", full.c_str());
         return false;
     }
-    if (!initWithData(bytes.data(), bytes.size())) {
-        logError("IMAGE: cannot decode %s", full.c_str());
+    std::string error;
+    if (!decode(bytes.data(), bytes.size(), error)) {
+        logError("IMAGE: cannot decode %s: %s", full.c_str(), error.c_str());
         return false;
     }
     _resolvedPath = full;
@@ -111,28 +112,31 @@ bool Image::initWithFile(const std::string& path) {
 }
 
 bool Image::initWithData(const unsigned char* data, size_t length) {
+    std::string error;
+    if (decode(data, length, error)) return true;
+    logError("IMAGE: cannot decode picture data: %s", error.c_str());
+    return false;
+}
+
+bool Image::decode(const unsigned char* data, size_t length, std::string& error) {
     reset();
     if (!data || length == 0 || length > static_cast<size_t>(INT32_MAX)) {
-        logError("IMAGE: no data to decode");
+        error = "no data";
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
     if (!rw) {
-        logError("IMAGE: %s", SDL_GetError());
+        error = SDL_GetError();
         return false;
     }
     SurfacePtr decoded(IMG_Load_RW(rw, 1));
     if (!decoded) {
-        logError("IMAGE: decode failed: %s", IMG_GetError());
+        error = IMG_GetError();
         return false;
     }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
-        logError("IMAGE: conversion failed: %s", SDL_GetError());
-        return false;
-    }
-    if (SDL_LockSurface(rgba.get()) != 0) {
-        logError("IMAGE: %s", SDL_GetError());
+    if (!rgba || SDL_LockSurface(rgba.get()) != 0) {
+        error = SDL_GetError();
         return false;
     }
     _width = rgba->w;

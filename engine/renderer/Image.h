@@ -49,6 +49,7 @@ public:
 private:
     Image() = default;
     void reset();
+    bool decode(const unsigned char* data, size_t length, std::string& error);
 
     std::vector<unsigned char> _data;
     int _width = 0;

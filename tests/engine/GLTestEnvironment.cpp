@@ -1,0 +1,76 @@
+#include "GLTestEnvironment.h"
+
+#include <cstdlib>
+
+#include "base/AutoreleasePool.h"
+#include "platform/GLView.h"
+#include "renderer/Image.h"
+#include "renderer/Texture2D.h"
+
+namespace {
+engine::GLView* gView = nullptr;
+
+const auto* gRegistered = ::testing::AddGlobalTestEnvironment(new GLTestEnvironment);
+}  // namespace
+
+void GLTestEnvironment::SetUp() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    gView = engine::GLView::createOffscreen(kFrameWidth, kFrameHeight);
+    ASSERT_NE(gView, nullptr) << "no offscreen GLES 2 context";
+    gView->retain();
+    engine::AutoreleasePool::instance().drain();
+}
+
+void GLTestEnvironment::TearDown() {
+    // The view (and its context) stays until the process ends: the engine's caches
+    // still hold GL objects that are deleted at exit.
+    engine::AutoreleasePool::instance().drain();
+}
+
+engine::GLView* GLTestEnvironment::view() {
+    return gView;
+}
+
+namespace gltest {
+
+engine::Quad quad(const engine::Rect& rect, engine::Color4B color) {
+    float x0 = rect.getMinX(), x1 = rect.getMaxX(), y0 = rect.getMinY(), y1 = rect.getMaxY();
+    engine::Quad q;
+    q.tl = {{x0, y1}, color, {0.f, 0.f}};
+    q.bl = {{x0, y0}, color, {0.f, 1.f}};
+    q.tr = {{x1, y1}, color, {1.f, 0.f}};
+    q.br = {{x1, y0}, color, {1.f, 1.f}};
+    return q;
+}
+
+engine::Texture2D* texture(int width, int height, const std::vector<engine::Color4B>& pixels,
+                           bool premultiplied) {
+    engine::Image* image = engine::Image::create();
+    image->initWithRawData(reinterpret_cast<const unsigned char*>(pixels.data()), width, height,
+                           premultiplied);
+    engine::Texture2D* t = engine::Texture2D::createWithImage(image);
+    if (t) t->setAliasTexParameters();
+    return t;
+}
+
+engine::Color4B pixelAt(engine::Image* image, int x, int y) {
+    const unsigned char* p = image->getData() + (static_cast<size_t>(y) * image->getWidth() + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected,
+                                     int tolerance) {
+    int channels[4][2] = {
+        {actual.r, expected.r}, {actual.g, expected.g}, {actual.b, expected.b}, {actual.a, expected.a}};
+    for (auto& c : channels) {
+        if (std::abs(c[0] - c[1]) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
+                   << int(actual.a) << "), want (" << int(expected.r) << ", " << int(expected.g) << ", "
+                   << int(expected.b) << ", " << int(expected.a) << ") +-" << tolerance;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace gltest

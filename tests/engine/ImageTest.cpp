@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "GLTestEnvironment.h"
+#include "TempDir.h"
+#include "base/AutoreleasePool.h"
+#include "renderer/Image.h"
+
+using engine::Color4B;
+using engine::Image;
+using gltest::colorNear;
+using gltest::pixelAt;
+
+namespace {
+
+class ImageTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::instance().drain(); }
+
+    static Image* raw(int w, int h, const std::vector<Color4B>& pixels, bool premultiplied) {
+        Image* image = Image::create();
+        EXPECT_TRUE(image->initWithRawData(reinterpret_cast<const unsigned char*>(pixels.data()), w, h,
+                                           premultiplied));
+        return image;
+    }
+    static Image* load(const std::string& path) {
+        Image* image = Image::create();
+        return image->initWithFile(path) ? image : nullptr;
+    }
+    static size_t filesIn(const std::string& folder) {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            (void)entry;
+            ++count;
+        }
+        return count;
+    }
+
+    TempDir dir;
+};
+
+// A read-back of a render target is premultiplied; the PNG must hold straight alpha.
+TEST_F(ImageTest, PngRoundTripUnpremultiplies) {
+    Image* image = raw(2, 1, {{64, 0, 32, 128}, {10, 20, 30, 255}}, true);
+    std::string path = dir.path() + "shot.png";
+    ASSERT_TRUE(image->saveToFile(path, true));
+    Image* back = load(path);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->hasPremultipliedAlpha());
+    ASSERT_EQ(back->getWidth(), 2);
+    EXPECT_TRUE(colorNear(pixelAt(back, 0, 0), {128, 0, 64, 128}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(back, 1, 0), {10, 20, 30, 255}, 0));
+    EXPECT_EQ(back->resolvedPath(), path);
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
+TEST_F(ImageTest, JpegRoundTripKeepsColoursAndDropsAlpha) {
+    std::vector<Color4B> pixels(16 * 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            pixels[y * 16 + x] = y < 8 ? Color4B{200, 40, 40, 255} : Color4B{30, 60, 220, 255};
+    }
+    std::string path = dir.path() + "photo.jpg";
+    ASSERT_TRUE(raw(16, 16, pixels, true)->saveToFile(path, false, 95));
+    Image* back = load(path);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isOpaque());
+    EXPECT_TRUE(colorNear(pixelAt(back, 4, 2), {200, 40, 40, 255}, 8));
+    EXPECT_TRUE(colorNear(pixelAt(back, 4, 13), {30, 60, 220, 255}, 8));
+}
+
+TEST_F(ImageTest, FailedSaveReportsFalseAndLeavesNoFile) {
+    writeTextFile(dir.path() + "a-file", "x");
+    struct Case {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"missing folder", dir.path() + "missing/out.png"},
+        {"folder is a file", dir.path() + "a-file/out.png"},
+        {"path is a folder", dir.path()},
+    };
+    Image* image = raw(1, 1, {{1, 2, 3, 255}}, false);
+    for (const Case& c : cases) {
+        for (bool png : {true, false}) {
+            EXPECT_FALSE(image->saveToFile(c.path, png)) << c.name;
+            EXPECT_EQ(filesIn(dir.path()), 1u) << c.name;
+        }
+    }
+    if (!modesAreIgnored(dir.path())) {
+        std::string locked = dir.path() + "locked/";
+        std::filesystem::create_directories(locked);
+        std::filesystem::permissions(locked,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_FALSE(image->saveToFile(locked + "out.png", true));
+        EXPECT_EQ(filesIn(locked), 0u);
+    }
+    EXPECT_FALSE(Image::create()->saveToFile(dir.path() + "empty.png", true));
+}
+
+TEST_F(ImageTest, MissingOrCorruptFilesLeaveAnEmptyImage) {
+    writeTextFile(dir.path() + "broken.png", "\x89PNG not really");
+    for (const std::string& path : {dir.path() + "absent.png", dir.path() + "broken.png"}) {
+        Image* image = Image::create();
+        EXPECT_FALSE(image->initWithFile(path)) << path;
+        EXPECT_EQ(image->getData(), nullptr) << path;
+        EXPECT_EQ(image->getWidth(), 0) << path;
+    }
+    EXPECT_FALSE(Image::create()->initWithRawData(nullptr, 1, 1, false));
+    const unsigned char one[4] = {0, 0, 0, 0};
+    EXPECT_FALSE(Image::create()->initWithRawData(one, 0, 1, false));
+}
+
+TEST_F(ImageTest, PremultiplyAndOpacity) {
+    Image* image = raw(2, 1, {{255, 128, 0, 128}, {9, 9, 9, 255}}, false);
+    EXPECT_FALSE(image->isOpaque());
+    image->premultiplyAlpha();
+    EXPECT_TRUE(image->hasPremultipliedAlpha());
+    EXPECT_TRUE(colorNear(pixelAt(image, 0, 0), {128, 64, 0, 128}, 1));
+    EXPECT_TRUE(colorNear(pixelAt(image, 1, 0), {9, 9, 9, 255}, 0));
+    // A second call must not darken again.
+    image->premultiplyAlpha();
+    EXPECT_TRUE(colorNear(pixelAt(image, 0, 0), {128, 64, 0, 128}, 1));
+    EXPECT_TRUE(raw(1, 1, {{1, 1, 1, 255}}, false)->isOpaque());
+    EXPECT_FALSE(Image::create()->isOpaque());
+}
+
+}  // namespace
