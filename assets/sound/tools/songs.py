@@ -280,10 +280,10 @@ def dress():
     for bar in range(32):
         t = bar * 4
         for b in range(4):
-            _drum(drums, t + b, KICK, 100)
+            _drum(drums, t + b, KICK, 82)
             _drum(drums, t + b + 0.5, OPEN_HAT, 56)
             if b % 2:
-                _drum(drums, t + b, CLAP, 86)
+                _drum(drums, t + b, CLAP, 76)
         for s in range(8):
             _drum(drums, t + s * 0.5, TAMBOURINE, 44 + 10 * (s % 2))
     return song
@@ -318,7 +318,7 @@ def share():
         bass.add(t, 1.5, root, 86)
         bass.add(t + 2, 1.5, root + 7 if root + 7 < 48 else root - 5, 78)
         timpani.add(t, 1.0, bass_key(symbol, 41), 88)
-    drums = song.part(DRUMS, 0, volume=86, pan=64, reverb=40)
+    drums = song.part(DRUMS, 0, volume=74, pan=64, reverb=40)
     for bar in range(24):
         t = bar * 4
         if bar % 8 == 0:
