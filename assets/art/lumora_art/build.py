@@ -2,7 +2,7 @@
 import os
 import shutil
 
-from . import render, scenes, ui
+from . import armature, content, particles, render, scenes, ui
 
 FONT_SOURCES = ["/usr/share/fonts/truetype/roboto-slab/RobotoSlab-Bold.ttf",
                 "/usr/share/fonts/opentype/roboto/slab/RobotoSlab-Bold.otf"]
@@ -29,5 +29,12 @@ def run(db, out, jobs=None):
     reg = render.Registry()
     ui.build(reg)
     scenes.build(reg)
+    particles.pictures(reg)
+    content.blank(reg)
+    spa = content.spa(reg, db, out)
+    mk = content.make(reg, db, out)
+    particles.write(out, "stars_spinning")
+    armature.write(os.path.join(out, "data", "animation", "KAVO1041_SPA.ExportJson"), [spa])
+    armature.write(os.path.join(out, "data", "animation", "KAVO1041_MAKE.ExportJson"), [mk])
     render.render_all(reg, out, jobs=jobs)
     copy_font(out)

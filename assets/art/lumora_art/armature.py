@@ -1,0 +1,66 @@
+"""Writes the armature export files from short skeleton descriptions.
+
+Every bone hangs from a root bone that breathes; a bone rests at the centre of its picture's
+window (in armature space: x right, y up from the armature's position) and shows its picture
+there, so scaling a bone squashes its picture about the picture's centre."""
+import json
+import os
+
+FRAME_RATE = 60
+IDLE = 300  # frames: a five-second loop
+
+
+def _r(v):
+    return round(v, 3)
+
+
+def export(name, bones, tracks):
+    """bones: list of (bone name, [(picture, x, y), ...]) in drawing order."""
+    out = [{"name": "root", "z": 0}]
+    for z, (bone, displays) in enumerate(bones, start=1):
+        x, y = displays[0][1], displays[0][2]
+        entry = {"name": bone, "parent": "root", "z": z, "x": _r(x), "y": _r(y),
+                 "displays": [{"picture": p, "x": _r(dx - x), "y": _r(dy - y)} for p, dx, dy in displays]}
+        out.append(entry)
+    names = {b["name"] for b in out}
+    for t in tracks:
+        if t["name"] not in names:
+            raise ValueError(f"{name}: the idle movement moves an unknown bone {t['name']!r}")
+    return {"name": name, "bones": out,
+            "movements": [{"name": "idle", "duration": IDLE, "loop": True, "blend": 0, "bones": tracks}]}
+
+
+def breathing(amount):
+    return {"name": "root", "frames": [{"frame": 0, "y": 0}, {"frame": IDLE // 2, "y": amount},
+                                       {"frame": IDLE, "y": 0}]}
+
+
+def squash_blink(bone, at=200):
+    """A blink for a bone that the scene may hide: the eyes close by squashing, no display change."""
+    return {"name": bone, "frames": [{"frame": 0}, {"frame": at - 2}, {"frame": at + 3, "scY": 0.12},
+                                     {"frame": at + 8}, {"frame": IDLE}]}
+
+
+def display_blink(bone, at=200):
+    """A blink through a bone of closed eyes: shown for eight frames every loop, hidden otherwise.
+    The extra hiding key frames put it away soon after the scene shows it at set-up."""
+    frames = [{"frame": f, "display": -1} for f in (0, 1, 10, 60, 120)]
+    frames += [{"frame": at, "display": 0}, {"frame": at + 8, "display": -1}, {"frame": IDLE, "display": -1}]
+    return {"name": bone, "frames": frames}
+
+
+def write(path, armatures):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    doc = {"version": 1, "frameRate": FRAME_RATE, "armatures": armatures}
+    text = json.dumps(doc, indent=1, sort_keys=False)
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return False
+    except OSError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+    return True

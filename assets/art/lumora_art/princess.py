@@ -1,0 +1,316 @@
+"""The four princesses and the close-up face of the spa and make-up scenes.
+
+Everything is drawn in design coordinates (640 x 960, y down, so the design point (x, y) of the
+scenes is (x, 960 - y) here). The armature stands at the design point (320, 480); the face is
+drawn so the tools and masks land on it:
+    eyes   centred at (244, 318) and (416, 318)  -> design (244, 642), (416, 642)
+    nose   tip at (322, 409)                     -> design (322, 551)
+    lips   centred at (326, 481)                 -> design (326, 479)
+    cheeks around (200, 420) and (460, 420)      -> design (200, 540), (460, 540)
+The face axis is x = 330 (the head is turned a touch towards the left of the screen)."""
+from .svg import OUTLINE, circle, ellipse, fmt, g, path, rect, mix, darker, lighter, sparkle_path
+
+AXIS = 330
+EYES = ((244, 318), (416, 318))
+NOSE = (322, 409)
+LIPS = (326, 481)
+LINE = "#4a2c26"  # lash and brow ink
+
+MODELS = {
+    1: dict(name="Aurelia", skin="#ffe6d6", shade="#f5c4b0", hair="#f6d170", hair_shade="#dba444",
+            hair_hi="#fff2b8", eye="#3f8fe0", eye_dark="#1f4f9a", lips="#f08a9c", brow="#c08f48", style=1,
+            blush="#ffb0b8"),
+    2: dict(name="Zuri", skin="#b87753", shade="#98593b", hair="#33252f", hair_shade="#1c141b",
+            hair_hi="#66505f", eye="#a8642e", eye_dark="#5a3114", lips="#b8505f", brow="#2a1c23", style=2,
+            blush="#d9737b"),
+    3: dict(name="Maeve", skin="#fde1cd", shade="#f0bca2", hair="#e4753c", hair_shade="#b9522a",
+            hair_hi="#f9ab72", eye="#47a865", eye_dark="#1f6336", lips="#ec8784", brow="#b35a2f", style=3,
+            blush="#ffa9a2"),
+    4: dict(name="Lilin", skin="#efc29e", shade="#d99e79", hair="#c4a7ee", hair_shade="#977bd0",
+            hair_hi="#ece0ff", eye="#9560d6", eye_dark="#4d2a86", lips="#dd7590", brow="#7d62a3", style=4,
+            blush="#f49aa8"),
+}
+
+FACE = ("M330,108 C215,108 134,180 126,292 C120,372 148,440 200,500 C246,548 298,566 330,566 "
+        "C362,566 414,548 460,500 C512,440 540,372 534,292 C526,180 445,108 330,108 Z")
+NECK = "M284,500 L280,700 L380,700 L376,500 Z"
+
+
+def eye_shape(cx, cy, side):
+    """The white of an eye; side -1 is the eye on the left of the screen (outer corner left)."""
+    def X(dx):
+        return fmt(cx + dx * (1 if side < 0 else -1))
+    y = lambda dy: fmt(cy + dy)
+    return (f"M{X(-50)},{y(4)} C{X(-48)},{y(-30)} {X(-20)},{y(-46)} {X(5)},{y(-44)} "
+            f"C{X(30)},{y(-42)} {X(44)},{y(-18)} {X(46)},{y(6)} C{X(40)},{y(30)} {X(15)},{y(38)} {X(0)},{y(38)} "
+            f"C{X(-25)},{y(38)} {X(-45)},{y(24)} {X(-50)},{y(4)} Z")
+
+
+def _mirror(side):
+    return 1 if side < 0 else -1
+
+
+def skin(s, m, outfit):
+    """Ears, neck, shoulders, face and the outfit at the chest: the "model" picture."""
+    sk, sh = m["skin"], m["shade"]
+    body = s.lin([(0, sk), (1, lighter(sk, 0.12))], units="userSpaceOnUse", x1=0, y1=500, x2=0, y2=960)
+    out = []
+    for ex in (126, 534):
+        out.append(ellipse(ex, 335, 24, 38, fill=sk, stroke=OUTLINE, sw=3))
+        out.append(ellipse(ex + (6 if ex < 300 else -6), 338, 10, 20, fill=sh, opacity=0.7))
+    shoulders = ("M284,630 C250,676 150,690 64,716 C8,734 -24,790 -24,980 L664,980 C664,790 632,734 576,716 "
+                 "C490,690 410,676 376,630 Z")
+    out.append(path(shoulders, fill=body, stroke=OUTLINE, sw=3))
+    out.append(path(NECK, fill=body))
+    out.append(path("M284,500 L282,620 C280,650 270,668 254,682 M376,500 L378,620 C380,650 390,668 406,682",
+                    stroke=OUTLINE, sw=3))
+    out.append(path("M284,530 Q330,600 376,530 L378,590 Q330,620 282,590 Z", fill=sh, opacity=0.6, filter=s.blur(4)))
+    out.append(path("M210,748 Q250,740 290,752 M430,752 Q470,740 510,748", stroke=sh, sw=4))
+    face_fill = s.rad([(0, lighter(sk, 0.25)), (0.7, sk), (1, mix(sk, sh, 0.35))], cx=0.42, cy=0.4, r=0.65)
+    out.append(path(FACE, fill=face_fill, stroke=OUTLINE, sw=3.2))
+    clip = s.clip(path(FACE, fill="#000"))
+    out.append(g([path("M560,200 C520,330 520,440 420,560 L600,600 L600,200 Z", fill=sh, opacity=0.35)], clip_path=clip))
+    bl = s.blur(14)
+    for cx in (196, 464):
+        out.append(ellipse(cx, 425, 46, 26, fill=m["blush"], opacity=0.35, filter=bl))
+    if m["style"] == 3:
+        for dx, dy in ((-18, -6), (-2, 4), (14, -8), (24, 8), (-10, 14), (6, 16)):
+            for cx in (200, 460):
+                out.append(circle(cx + dx, 405 + dy, 2.6, fill="#c98060", opacity=0.6))
+    out.append(outfit)
+    return g(out)
+
+
+def nose(s, m):
+    sh = darker(m["shade"], 0.15)
+    x, y = NOSE
+    return g([path(f"M{x-6},{y-22} Q{x-12},{y-6} {x-8},{y+1}", stroke=m["shade"], sw=3, opacity=0.8),
+              path(f"M{x-9},{y+2} Q{x},{y+8} {x+10},{y+1}", stroke=sh, sw=3),
+              ellipse(x - 2, y - 8, 6, 4, fill="#ffffff", opacity=0.45)])
+
+
+def lips(s, m, colour=None, gloss=True):
+    c = colour or m["lips"]
+    x, y = LIPS
+    up = (f"M{x-40},{y} Q{x-22},{y-15} {x-8},{y-11} Q{x},{y-7} {x+8},{y-11} Q{x+22},{y-15} {x+40},{y} "
+          f"Q{x},{y+5} {x-40},{y} Z")
+    low = f"M{x-37},{y+1} Q{x},{y+6} {x+37},{y+1} Q{x+26},{y+26} {x},{y+27} Q{x-26},{y+26} {x-37},{y+1} Z"
+    fill = s.lin([(0, lighter(c, 0.1)), (1, darker(c, 0.12))])
+    out = [path(low, fill=fill, stroke=darker(c, 0.45), sw=2.2), path(up, fill=darker(c, 0.08), stroke=darker(c, 0.45), sw=2.2),
+           path(f"M{x-40},{y} Q{x},{y+6} {x+40},{y}", stroke=darker(c, 0.55), sw=2.4)]
+    if gloss:
+        out.append(ellipse(x - 8, y + 12, 12, 4.5, fill="#ffffff", opacity=0.55))
+        out.append(ellipse(x + 12, y + 14, 4, 2.5, fill="#ffffff", opacity=0.5))
+    return g(out)
+
+
+def lip_shape():
+    x, y = LIPS
+    return (f"M{x-40},{y} Q{x-22},{y-15} {x-8},{y-11} Q{x},{y-7} {x+8},{y-11} Q{x+22},{y-15} {x+40},{y} "
+            f"Q{x+28},{y+27} {x},{y+27} Q{x-28},{y+27} {x-40},{y} Z")
+
+
+def eye_whites(s, m):
+    out = []
+    for (cx, cy), side in zip(EYES, (-1, 1)):
+        wf = s.lin([(0, "#e9e3ef"), (0.4, "#ffffff")])
+        out.append(path(eye_shape(cx, cy, side), fill=wf, stroke=LINE, sw=2))
+        k = _mirror(side)
+        out.append(path(f"M{cx - 40 * k},{cy + 28} Q{cx - 10 * k},{cy + 44} {cx + 20 * k},{cy + 36}",
+                        stroke=m["shade"], sw=2.5, opacity=0.9))
+    return g(out)
+
+
+def iris(s, m, colour=None, dark=None, style="round"):
+    c = colour or m["eye"]
+    d = dark or m.get("eye_dark", darker(c, 0.5))
+    out = []
+    for (cx, cy), side in zip(EYES, (-1, 1)):
+        clip = s.clip(path(eye_shape(cx, cy, side), fill="#000"))
+        f = s.lin([(0, d), (0.55, c), (1, lighter(c, 0.45))])
+        parts = [circle(cx + 2 * _mirror(side) * -1, cy + 2, 33, fill=f, stroke=darker(d, 0.3), sw=2),
+                 circle(cx, cy + 4, 15, fill=darker(d, 0.45))]
+        if style == "star":
+            parts.append(path(sparkle_path(cx, cy + 6, 20, 0.3), fill=lighter(c, 0.6), opacity=0.8))
+        elif style == "heart":
+            from .svg import heart_path
+            parts.append(path(heart_path(cx, cy + 4, 12), fill=lighter(c, 0.55), opacity=0.85))
+        parts += [ellipse(cx, cy + 22, 20, 8, fill=lighter(c, 0.6), opacity=0.6),
+                  circle(cx - 11, cy - 11, 10, fill="#ffffff"),
+                  circle(cx + 12, cy + 14, 4.5, fill="#ffffff", opacity=0.9),
+                  path(f"M{cx-40},{cy-30} Q{cx},{cy-40} {cx+40},{cy-30} L{cx+40},{cy-16} Q{cx},{cy-26} {cx-40},{cy-16} Z",
+                       fill=darker(d, 0.4), opacity=0.35)]
+        out.append(g(parts, clip_path=clip))
+    return g(out)
+
+
+def lash_line(s, colour=LINE, thick=7.0, flicks=3, length=1.0):
+    """The upper lash line with flicks at the outer corners (the "eyelash" picture)."""
+    out = []
+    for (cx, cy), side in zip(EYES, (-1, 1)):
+        k = _mirror(side)
+        X = lambda dx: fmt(cx + dx * k)
+        top = (f"M{X(-52)},{fmt(cy + 4)} C{X(-49)},{fmt(cy - 30)} {X(-20)},{fmt(cy - 47)} {X(5)},{fmt(cy - 45)} "
+               f"C{X(30)},{fmt(cy - 43)} {X(44)},{fmt(cy - 18)} {X(46)},{fmt(cy + 4)}")
+        out.append(path(top, stroke=colour, sw=thick))
+        out.append(path(f"M{X(-30)},{fmt(cy - 52)} Q{X(0)},{fmt(cy - 62)} {X(30)},{fmt(cy - 48)}", stroke=colour, sw=2, opacity=0.45))
+        for i in range(flicks):
+            bx, by = cx - (50 - i * 10) * k, cy - 2 - i * 14
+            ex, ey = bx - (16 + 4 * i) * k * length, by - (8 + 6 * i) * length
+            out.append(path(f"M{fmt(bx)},{fmt(by)} Q{fmt(bx - 6 * k)},{fmt(by - 2)} {fmt(ex)},{fmt(ey)}", stroke=colour, sw=max(3, thick * 0.6)))
+    return g(out)
+
+
+def closed_eyes(s, m=None, lids=False):
+    """Closed eyes: a lash curve over the lower third; with `lids`, skin covers the open eye."""
+    out = []
+    for (cx, cy), side in zip(EYES, (-1, 1)):
+        k = _mirror(side)
+        if lids and m:
+            out.append(g(path(eye_shape(cx, cy, side), fill=m["skin"], stroke=m["skin"], sw=16)))
+            out.append(path(f"M{cx - 40 * k},{cy - 22} Q{cx},{cy - 38} {cx + 40 * k},{cy - 18}", stroke=m["shade"], sw=3, opacity=0.8))
+        out.append(path(f"M{cx - 52 * k},{cy + 2} Q{cx - 10 * k},{cy + 30} {cx + 46 * k},{cy + 6}", stroke=LINE, sw=6.5))
+        for i in range(3):
+            bx = cx - (44 - i * 14) * k
+            by = cy + 10 + i * 4
+            out.append(path(f"M{fmt(bx)},{fmt(by)} l{fmt(-10 * k)},{10 + i}", stroke=LINE, sw=3))
+    return g(out)
+
+
+BROW_SHAPES = {
+    "soft": [(-52, 10), (-20, -10), (20, -8), (48, 6)],
+    "arched": [(-52, 14), (-18, -14), (22, -14), (50, 10)],
+    "straight": [(-52, 4), (-20, -4), (20, -4), (50, 2)],
+    "thick": [(-52, 10), (-20, -8), (20, -8), (48, 6)],
+}
+
+
+def eyebrows(s, colour, shape="soft", thick=8.0):
+    out = []
+    pts = BROW_SHAPES[shape]
+    if shape == "thick":
+        thick *= 1.6
+    for (cx, cy), side in zip(EYES, (-1, 1)):
+        k = _mirror(side)
+        bx, by = cx + 2 * k, cy - 70
+        P = [(bx + dx * k, by + dy) for dx, dy in pts]
+        upper = f"M{fmt(P[0][0])},{fmt(P[0][1])} C{fmt(P[1][0])},{fmt(P[1][1] - thick * 0.5)} {fmt(P[2][0])},{fmt(P[2][1] - thick * 0.5)} {fmt(P[3][0])},{fmt(P[3][1])}"
+        lower = f" C{fmt(P[2][0])},{fmt(P[2][1] + thick * 0.6)} {fmt(P[1][0])},{fmt(P[1][1] + thick * 0.6)} {fmt(P[0][0])},{fmt(P[0][1])} Z"
+        out.append(path(upper + lower, fill=colour, stroke=darker(colour, 0.3), sw=1.5))
+    return g(out)
+
+
+# ----- Hair ------------------------------------------------------------------------------------
+# Hair is one picture above the face. Its back part is masked by the face (and neck), the bangs
+# lie over the forehead. Long hair runs down to y = 1650 so the dress figure can reuse it.
+
+def _hair_parts(m, kind):
+    """(back path, [bang paths], [strand paths]) for the princess's style."""
+    st = m["style"]
+    cap = ("M330,38 C178,36 84,150 82,300 C80,350 90,390 110,410 C130,420 150,400 160,380 L500,380 "
+           "C510,400 530,420 550,410 C570,390 580,350 578,300 C576,150 482,36 330,38 Z")
+    if st == 1:  # long golden waves, side-swept bangs
+        back = cap + (" M100,260 C70,420 40,560 30,700 C20,860 60,980 40,1120 C20,1300 80,1480 60,1650 L230,1650 "
+                      "C240,1400 200,1200 230,1000 C250,860 200,700 190,560 C180,480 150,400 150,300 Z"
+                      " M560,260 C590,420 620,560 630,700 C640,860 600,980 620,1120 C640,1300 580,1480 600,1650 L430,1650 "
+                      "C420,1400 460,1200 430,1000 C410,860 460,700 470,560 C480,480 510,400 510,300 Z")
+        bangs = ["M330,60 C240,64 160,120 136,230 C170,200 200,150 250,128 C240,170 230,200 214,236 "
+                 "C270,200 310,150 330,110 C350,160 390,200 470,226 C440,190 430,160 436,136 C480,160 510,200 526,240 "
+                 "C520,140 440,60 330,60 Z"]
+        strands = ["M60,700 C80,800 50,900 70,1000", "M600,700 C580,800 610,900 590,1000", "M200,90 C260,70 320,70 380,80"]
+    elif st == 2:  # a big bun on top, soft curls at the sides, centre-parted bangs
+        curls = ""
+        for side in (-1, 1):
+            for i, (dx, y, r) in enumerate(((-222, 380, 40), (-232, 450, 38), (-226, 520, 36), (-214, 586, 32), (-200, 640, 26))):
+                curls += f" M{fmt(330 + side * -dx - r)},{y} a{r},{r} 0 1 0 {2 * r},0 a{r},{r} 0 1 0 {-2 * r},0 Z"
+        back = (cap + " M330,-6 m-92,0 a92,80 0 1 0 184,0 a92,80 0 1 0 -184,0 Z" + curls)
+        bangs = ["M330,64 C230,62 150,120 136,236 C180,190 230,160 280,150 C300,130 318,100 330,84 "
+                 "C342,100 360,130 380,150 C430,160 480,190 524,236 C510,120 430,62 330,64 Z"]
+        strands = ["M270,-40 C300,10 360,10 390,-40", "M250,10 C300,50 360,50 410,10"] + [
+            f"M{fmt(330 + side * 222 - 20)},{y} q20,-16 40,0" for side in (-1, 1) for y in (390, 460, 530, 596)]
+    elif st == 3:  # copper hair in a long braid over the right shoulder, straight fringe
+        back = (cap + " M100,280 C80,360 84,430 110,470 C130,490 160,480 160,450 C150,400 150,350 150,300 Z"
+                " M530,240 C600,320 614,430 600,530 L520,548 C530,470 520,380 500,300 Z")
+        braid = " ".join(f"M{fmt(560 - i * 2 - 44)},{fmt(560 + i * 76)} C{fmt(560 - i * 2 - 40)},{fmt(520 + i * 76)} "
+                         f"{fmt(560 - i * 2 + 40)},{fmt(520 + i * 76)} {fmt(560 - i * 2 + 44)},{fmt(560 + i * 76)} "
+                         f"C{fmt(560 - i * 2 + 40)},{fmt(610 + i * 76)} {fmt(560 - i * 2 - 40)},{fmt(610 + i * 76)} {fmt(560 - i * 2 - 44)},{fmt(560 + i * 76)} Z"
+                         for i in range(15))
+        back += " " + braid
+        bangs = ["M330,60 C230,60 150,120 136,236 C150,230 160,218 172,212 L184,226 L200,210 L216,224 L234,208 "
+                 "L252,222 L270,206 L288,220 L306,204 L324,218 L342,204 L360,220 L378,206 L396,222 L414,208 L432,224 "
+                 "L450,210 L466,226 L482,212 L500,226 L512,214 C516,222 520,230 524,236 C510,120 430,60 330,60 Z"]
+        strands = [f"M{fmt(560 - i * 2 + (-30 if i % 2 else 30))},{fmt(540 + i * 76)} Q{fmt(560 - i * 2)},{fmt(566 + i * 76)} {fmt(560 - i * 2 + (30 if i % 2 else -30))},{fmt(590 + i * 76)}" for i in range(15)]
+    else:  # lavender long straight hair, side locks at the cheeks, centre part
+        back = cap + (" M96,270 C70,500 60,800 50,1650 L240,1650 C230,1200 220,800 200,600 C190,500 160,400 150,300 Z"
+                      " M564,270 C590,500 600,800 610,1650 L420,1650 C430,1200 440,800 460,600 C470,500 500,400 510,300 Z")
+        bangs = ["M330,62 C232,62 150,124 132,240 L138,470 C150,500 170,520 184,520 C176,440 170,330 180,250 "
+                 "C210,200 270,160 330,100 C390,160 450,200 480,250 C490,330 484,440 476,520 C490,520 510,500 522,470 "
+                 "L528,240 C510,124 428,62 330,62 Z"]
+        strands = ["M120,600 L110,1200", "M540,600 L550,1200", "M330,70 L330,100"]
+    return back, bangs, strands
+
+
+def hair(s, m, kind="make", sw=3.0, body_mask=None, face_xf=None):
+    """Her hair. kind "make" and "dress" wear it loose; "spa" wraps a towel band over the bangs."""
+    back, bangs, strands = _hair_parts(m, kind)
+    base, shade, hi = m["hair"], m["hair_shade"], m["hair_hi"]
+    fill = s.lin([(0, lighter(base, 0.12)), (1, mix(base, shade, 0.4))], units="userSpaceOnUse", x1=0, y1=0, x2=0, y2=1200)
+    cut = path(FACE, fill="#000") + path(NECK, fill="#000")
+    mask_inner = rect(-2000, -2000, 5000, 6000, fill="#fff") + cut + (body_mask or "")
+    mk = s.mask(mask_inner)
+    out = [g([path(back, fill=OUTLINE, stroke=OUTLINE, sw=sw * 2), path(back, fill=fill)], mask=mk)]
+    out.append(g([path(d, stroke=shade, sw=sw * 1.3, opacity=0.6) for d in strands], mask=mk))
+    if kind == "spa":
+        out.append(towel_band(s, sw))
+    else:
+        # Soft shadow of the bangs on the forehead, then the bangs with a shine band.
+        clip = s.clip(path(FACE, fill="#000"))
+        out.append(g([path(d, fill=m["shade"], opacity=0.45, transform="translate(6,12)") for d in bangs], clip_path=clip))
+        out.append(g([path(d, fill=OUTLINE, stroke=OUTLINE, sw=sw * 2) for d in bangs]))
+        out.append(g([path(d, fill=fill) for d in bangs]))
+        bclip = s.clip("".join(path(d, fill="#000") for d in bangs))
+        out.append(g([path("M150,150 C250,110 410,110 510,150", stroke=hi, sw=sw * 5, opacity=0.55)], clip_path=bclip))
+    capclip = s.clip(path(back, fill="#000"))
+    out.append(g([path("M140,170 C220,80 440,80 520,170", stroke=hi, sw=sw * 6, opacity=0.5)], clip_path=capclip, mask=mk))
+    return g(out)
+
+
+def towel_band(s, sw=3.0):
+    """The spa's terry-cloth band over the hairline; its bow's tails are the "waving_hair_1" bone."""
+    f = s.lin([(0, "#ffffff"), (1, "#ffd9e4")])
+    band = "M112,250 C120,130 220,70 330,70 C440,70 540,130 548,250 C500,190 430,150 330,150 C230,150 160,190 112,250 Z"
+    dots = "".join(circle(150 + i * 24, 170 - 60 * (1 - ((i - 7.5) / 7.5) ** 2), 3, fill="#ffc2d4", opacity=0.8) for i in range(16))
+    bow = (path("M430,88 C400,50 380,40 372,66 C366,92 398,100 430,96 Z", fill="#ff9fbd", stroke=OUTLINE, sw=sw)
+           + path("M440,88 C470,48 494,44 500,70 C506,96 472,102 440,96 Z", fill="#ff9fbd", stroke=OUTLINE, sw=sw)
+           + circle(435, 92, 12, fill="#ff7fa6", stroke=OUTLINE, sw=sw))
+    return g([path(band, fill=f, stroke=OUTLINE, sw=sw), dots, bow])
+
+
+def bow_tails(s, phase, sw=3.0):
+    """One frame of the towel bow's tails fluttering in the dryer's air (phase 0, 1, 2)."""
+    wave = [0, 14, -10][phase]
+    lift = [0, -12, -20][phase]
+    d1 = (f"M430,100 C440,{130 + lift} {470 + wave},{150 + lift} {480 + wave},{190 + lift} L{500 + wave},{176 + lift} "
+          f"C{490 + wave},{140 + lift} 460,{118 + lift / 2} 442,98 Z")
+    d2 = (f"M438,100 C470,{110 + lift} {510 + wave},{120 + lift} {540 + wave},{150 + lift * 1.3} L{548 + wave},{132 + lift * 1.3} "
+          f"C{520 + wave},{104 + lift} 480,96 446,94 Z")
+    return g([path(d2, fill="#ffb3cb", stroke=OUTLINE, sw=sw), path(d1, fill="#ff9fbd", stroke=OUTLINE, sw=sw)])
+
+
+def spa_outfit(s):
+    f = s.lin([(0, "#ffffff"), (1, "#e9f7f1")])
+    out = [path("M-24,820 C120,760 220,790 330,780 C440,790 540,760 664,820 L664,980 L-24,980 Z", fill=f, stroke=OUTLINE, sw=3)]
+    for i in range(12):
+        out.append(path(f"M{-10 + i * 60},{800 + (i % 2) * 8} q16,-10 32,0", stroke="#bfe6d6", sw=3))
+    out.append(path("M-24,860 C200,820 460,820 664,860", stroke="#ffb8cc", sw=6))
+    return g(out)
+
+
+def make_outfit(s):
+    f = s.lin([(0, "#e8dcff"), (1, "#bfa6ee")])
+    out = [path("M-24,800 C120,750 230,770 330,800 C430,770 540,750 664,800 L664,980 L-24,980 Z", fill=f, stroke=OUTLINE, sw=3),
+           path("M240,780 C280,800 300,830 330,830 C360,830 380,800 420,780", stroke="#ffffff", sw=5, opacity=0.7)]
+    out.append(path("M300,806 C280,780 262,784 264,804 C266,826 292,822 304,812 Z M360,806 C380,780 398,784 396,804 C394,826 368,822 356,812 Z",
+                    fill="#ff9fbd", stroke=OUTLINE, sw=2.5))
+    out.append(circle(330, 810, 10, fill="#ff7fa6", stroke=OUTLINE, sw=2.5))
+    return g(out)
