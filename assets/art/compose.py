@@ -31,6 +31,9 @@ def main():
     ap.add_argument("--bg")
     ap.add_argument("--extra", nargs="*", default=[])
     ap.add_argument("--show", nargs="*", default=[], help="bone=picture overrides")
+    ap.add_argument("--hide", nargs="*", default=[], help="bones to leave out")
+    ap.add_argument("--under", nargs="*", default=[], help="PICTURE@X,Y drawn before the bones")
+    ap.add_argument("--photo", help="a 640 x 960 PNG laid like the make-up photo in dress-up")
     a = ap.parse_args()
     root = os.path.abspath(a.assets)
     folder = "hd" if a.scale == 2 else "sd"
@@ -56,6 +59,7 @@ def main():
         if a.armature == "MAKE":
             hide.add("blink")
             show["lipstick"] = "make2/lipstick/0.png"
+    hide.update(a.hide)
     for kv in a.show:
         k, v = kv.split("=", 1)
         show[k] = v
@@ -65,6 +69,16 @@ def main():
     if a.bg:
         bw, bh = 720, 1400
         parts.append(f'<image x="{(W - bw) / 2}" y="{(H - bh) / 2}" width="{bw}" height="{bh}" href="{folder}/{a.bg}"/>')
+    for e in a.under:
+        pic, xy = e.split("@")
+        x, y = map(float, xy.split(","))
+        w, h = size(os.path.join(root, folder, pic))
+        w, h = w / a.scale, h / a.scale
+        parts.append(f'<image x="{x - w / 2}" y="{960 - y - h / 2}" width="{w}" height="{h}" href="{folder}/{pic}"/>')
+    if a.photo:
+        w, h = 640 * 0.1615, 960 * 0.1624
+        parts.append(f'<image x="{325 - w / 2}" y="{960 - 740 - h / 2}" width="{w}" height="{h}" '
+                     f'preserveAspectRatio="none" href="file://{os.path.abspath(a.photo)}"/>')
     bones = sorted(enumerate(arm["bones"]), key=lambda ib: (ib[1].get("z", 0), ib[0]))
     for _, b in bones:
         if b["name"] in hide or not b.get("displays"):

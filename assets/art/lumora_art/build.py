@@ -2,7 +2,7 @@
 import os
 import shutil
 
-from . import armature, content, particles, render, scenes, ui
+from . import armature, content, dressup, particles, render, scenes, ui
 
 FONT_SOURCES = ["/usr/share/fonts/truetype/roboto-slab/RobotoSlab-Bold.ttf",
                 "/usr/share/fonts/opentype/roboto/slab/RobotoSlab-Bold.otf"]
@@ -33,7 +33,9 @@ def run(db, out, jobs=None):
     content.blank(reg)
     spa = content.spa(reg, db, out)
     mk = content.make(reg, db, out)
+    dress = dressup.build(reg, db)
     particles.write(out, "stars_spinning")
+    armature.write(os.path.join(out, "data", "animation", "KAVO1041_DRESS.ExportJson"), [dress])
     armature.write(os.path.join(out, "data", "animation", "KAVO1041_SPA.ExportJson"), [spa])
     armature.write(os.path.join(out, "data", "animation", "KAVO1041_MAKE.ExportJson"), [mk])
     render.render_all(reg, out, jobs=jobs)

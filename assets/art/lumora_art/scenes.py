@@ -243,15 +243,16 @@ def table():
 
 
 def select_flower():
-    """Flowers in front of the four princesses: 760 x 330 centred at (320, 250) from the bottom."""
-    w, h = 760, 330
+    """Flowers in front of the four princesses: 760 x 600 centred at (320, 250) from the bottom, so
+    they reach below the screen's bottom edge and hide the gowns' hems."""
+    w, h = 760, 600
     s = Svg(w, h)
     rnd = random.Random(7)
     leaf = s.lin([(0, "#a9e7c2"), (1, "#5fbf8c")])
     s.add(path(f"M0,{h} L0,150 Q80,90 160,140 Q260,70 380,130 Q500,70 600,140 Q680,90 {w},150 L{w},{h} Z",
                fill=leaf, stroke=OUTLINE, sw=3))
-    for i in range(34):
-        x, y = rnd.uniform(20, w - 20), rnd.uniform(130, h - 20)
+    for i in range(60):
+        x, y = rnd.uniform(20, w - 20), rnd.uniform(130, h - 30)
         r = rnd.uniform(16, 30)
         col = rnd.choice(["#ffd1e0", "#ffb3cb", "#fff0a8", "#e6d6ff", "#ffffff", "#ffc9a8"])
         s.add(path(flower_path(x, y, r, 5, rnd.uniform(0, 72)), fill=col, stroke=OUTLINE, sw=2))
