@@ -1,0 +1,100 @@
+#include "actions/TransitionFade.h"
+
+#include <algorithm>
+
+#include "actions/ActionInterval.h"
+#include "base/Director.h"
+#include "nodes/VisibleRect.h"
+#include "renderer/Renderer.h"
+
+namespace engine {
+
+TransitionFade* TransitionFade::create(float duration, Scene* scene) {
+    return create(duration, scene, Color3B::black());
+}
+
+TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
+    if (!scene) return nullptr;
+    auto* transition = new TransitionFade(duration, scene, color);
+    if (!transition->init()) {
+        delete transition;
+        return nullptr;
+    }
+    transition->autorelease();
+    return transition;
+}
+
+TransitionFade::TransitionFade(float duration, Scene* scene, const Color3B& color)
+    : _in(scene), _duration(std::max(0.f, duration)), _color(color) {
+    _in->retain();
+}
+
+TransitionFade::~TransitionFade() {
+    releaseAndNull(_in);
+    releaseAndNull(_out);
+}
+
+std::string TransitionFade::getTraceName() const {
+    return _in->getTraceName();
+}
+
+void TransitionFade::start(Scene* outScene) {
+    if (_started) return;
+    _started = true;
+    assignRetained(_out, outScene);
+    if (_out) _out->onExitTransitionDidStart();
+    onEnter();
+    scheduleUpdate();
+    if (_duration <= 0.f) finish();
+}
+
+void TransitionFade::swapScenes() {
+    _swapped = true;
+    if (_out) _out->onExit();
+    _in->onEnter();
+}
+
+void TransitionFade::update(float dt) {
+    if (_finished) return;
+    _elapsed += dt;
+    if (!_swapped && _elapsed + ActionInterval::kTimeSlack >= _duration / 2.0) swapScenes();
+    if (_elapsed + ActionInterval::kTimeSlack >= _duration) finish();
+}
+
+void TransitionFade::finish() {
+    if (_finished) return;
+    _finished = true;
+    if (!_swapped) swapScenes();
+    if (_out) {
+        _out->cleanup();
+        // Freed after the frame: a callback of the old scene may have ended the fade.
+        _out->autorelease();
+        _out = nullptr;
+    }
+    Director::getInstance()->transitionFinished(this);
+}
+
+void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
+    // Veil opacity: 0 -> 1 over the first half, 1 -> 0 over the second.
+    const double half = _duration / 2.0;
+    double veil = 1.0;
+    if (half > 0.0) veil = _elapsed < half ? _elapsed / half : 1.0 - (_elapsed - half) / half;
+    const auto alpha = static_cast<uint8_t>(std::clamp(veil, 0.0, 1.0) * 255.0 + 0.5);
+    // Under a solid veil the scene would be drawn for nothing.
+    if (alpha < 255)
+        if (Scene* shown = getShownScene()) shown->visit(renderer, parentToWorld, parentDirty);
+    if (alpha == 0) return;
+    const Color4B color(static_cast<uint8_t>(_color.r * alpha / 255),
+                        static_cast<uint8_t>(_color.g * alpha / 255),
+                        static_cast<uint8_t>(_color.b * alpha / 255), alpha);
+    const Rect r = visibleWorldRect(renderer.getProjection());
+    Quad quad;
+    quad.tl = {{r.getMinX(), r.getMaxY()}, color, {0.f, 0.f}};
+    quad.bl = {{r.getMinX(), r.getMinY()}, color, {0.f, 1.f}};
+    quad.tr = {{r.getMaxX(), r.getMaxY()}, color, {1.f, 0.f}};
+    quad.br = {{r.getMaxX(), r.getMinY()}, color, {1.f, 1.f}};
+    renderer.addQuad(quad, nullptr, nullptr,
+                     alpha == 255 ? BlendFunc::DISABLE : BlendFunc::ALPHA_PREMULTIPLIED);
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "math/Color.h"
+#include "nodes/Scene.h"
+
+namespace engine {
+
+// A scene that fades from the running scene to another through a colour (black by
+// default): for the first half the old scene fades out, then the new one fades in.
+// Give it to Director::replaceScene. The old scene gets onExitTransitionDidStart when
+// the fade begins and onExit at the midpoint, when it leaves the screen; the new scene
+// gets onEnter at the midpoint, when it is put on screen, and
+// onEnterTransitionDidFinish at the end, when it becomes the running scene.
+class TransitionFade : public Scene {
+public:
+    // Null for a null scene. Retains the scene. Auto-released.
+    static TransitionFade* create(float duration, Scene* scene);
+    static TransitionFade* create(float duration, Scene* scene, const Color3B& color);
+    ~TransitionFade() override;
+
+    Scene* getInScene() const { return _in; }
+    // The scene being replaced; null before start() and after the midpoint has passed
+    // and the fade finished.
+    Scene* getOutScene() const { return _out; }
+    // The scene drawn now: the old one before the midpoint, the new one after.
+    Scene* getShownScene() const { return _swapped ? _in : _out; }
+    float getDuration() const { return _duration; }
+
+    // The new scene's trace name: the trace records it when the fade begins.
+    std::string getTraceName() const override;
+
+    // Called by the Director with the scene being replaced (may be null).
+    void start(Scene* outScene);
+    // Jumps to the end; called when another scene replaces this one before it finished.
+    void finish();
+
+    void update(float dt) override;
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
+
+private:
+    TransitionFade(float duration, Scene* scene, const Color3B& color);
+    void swapScenes();
+
+    Scene* _in;
+    Scene* _out = nullptr;
+    float _duration;
+    Color3B _color;
+    double _elapsed = 0.0;
+    bool _started = false;
+    bool _swapped = false;
+    bool _finished = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+#include "base/Director.h"
+
+#include <algorithm>
+
+#include "actions/TransitionFade.h"
+#include "base/AutoreleasePool.h"
+#include "base/EventKeyboard.h"
+#include "base/EventTouch.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/Touch.h"
+#include "base/Trace.h"
+#include "nodes/Layer.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Scene.h"
+#include "nodes/Sprite.h"
+#include "nodes/VisibleRect.h"
+#include "platform/Application.h"
+#include "platform/GLView.h"
+#include "renderer/Renderer.h"
+
+namespace engine {
+
+namespace {
+// A real-time frame longer than this (a stall, a debugger) advances the game by this
+// much only, so nothing jumps.
+constexpr double kLongestStep = 0.25;
+
+// True when drawing `node` paints all of `rect` opaquely. Looks through scenes and
+// layers only (their visit draws every child unclipped) and trusts sprites and colour
+// layers for their own quads; anything else counts as not covering.
+bool coversOpaquely(Node* node, const AffineTransform& parentToWorld, const Rect& rect) {
+    if (!node || !node->isVisible()) return false;
+    if (node->isCascadeOpacityEnabled() && node->getDisplayedOpacity() == 0) return false;
+    if (auto* transition = dynamic_cast<TransitionFade*>(node))
+        return coversOpaquely(transition->getShownScene(), parentToWorld, rect);
+    const AffineTransform world = parentToWorld.concat(node->getNodeToParentTransform());
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) return sprite->coversOpaquely(world, rect);
+    if (auto* color = dynamic_cast<LayerColor*>(node)) {
+        if (color->coversOpaquely(world, rect)) return true;
+    } else if (!dynamic_cast<Scene*>(node) && !dynamic_cast<Layer*>(node)) {
+        return false;
+    }
+    for (Node* child : node->getChildren())
+        if (coversOpaquely(child, world, rect)) return true;
+    return false;
+}
+}  // namespace
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes that outlive main() (held by singletons) still reach it.
+    static Director* director = new Director();
+    return director;
+}
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == _view) return;
+    if (_view) _view->setInputHandler(InputHandler());
+    assignRetained(_view, view);
+    if (!_view) return;
+    InputHandler input;
+    input.touch = [this](int phase, Vec2 world) { injectTouch(phase, world); };
+    input.key = [this](int keyCode, bool pressed) { injectKey(keyCode, pressed); };
+    input.background = [this] { injectBackground(); };
+    input.foreground = [this] { injectForeground(); };
+    input.quit = [this] { end(); };
+    _view->setInputHandler(input);
+}
+
+Size Director::getWinSize() const {
+    return _view ? _view->getDesignResolutionSize() : Size();
+}
+
+Size Director::getVisibleSize() const {
+    return _view ? _view->getVisibleSize() : getWinSize();
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    return _view ? _view->getVisibleOrigin() : Vec2();
+}
+
+// --- scenes ---
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        logError("DIRECTOR: runWithScene needs a scene");
+        return;
+    }
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        logError("DIRECTOR: replaceScene needs a scene");
+        return;
+    }
+    if (scene == _runningScene) return;
+    // A transition still running ends at once: its scene becomes the one replaced.
+    if (_transition) _transition->finish();
+
+    Scene* old = _runningScene;
+    scene->retain();
+    _runningScene = scene;
+
+    if (auto* transition = dynamic_cast<TransitionFade*>(scene)) {
+        _transition = transition;
+        recordSceneShown(scene);
+        transition->start(old);
+        if (old) old->release();  // the transition holds it now
+        return;
+    }
+    if (old) {
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        // Freed after the frame: the caller may be a callback of the old scene.
+        old->autorelease();
+    }
+    recordSceneShown(scene);
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::transitionFinished(TransitionFade* transition) {
+    if (transition != _transition) return;
+    Scene* in = transition->getInScene();
+    in->retain();
+    _runningScene = in;
+    _transition = nullptr;
+    transition->onExit();
+    transition->cleanup();
+    // Freed after the frame: this is called from the transition's own update.
+    transition->autorelease();
+    in->onEnterTransitionDidFinish();
+}
+
+void Director::recordSceneShown(Scene* scene) {
+    const std::string name = scene->getTraceName();
+    logDebug("DIRECTOR: scene %s", name.c_str());
+    Trace::instance().record("scene", {{"name", name}});
+}
+
+// --- the frame ---
+
+void Director::mainLoop() {
+    if (_view) _view->pollEvents();
+    if (_animating && !_ending) {
+        const double step = nextStep();
+        _deltaTime = static_cast<float>(step);
+        if (!_paused) {
+            _totalTime += step;
+            Trace::instance().setTime(_totalTime);
+            _scheduler.update(_deltaTime);
+            _actionManager.update(_deltaTime * _scheduler.getTimeScale());
+        }
+        drawScene();
+        ++_frames;
+    }
+    AutoreleasePool::instance().drain();
+}
+
+double Director::nextStep() {
+    const auto now = std::chrono::steady_clock::now();
+    double real = 0.0;
+    if (_clockStarted) real = std::chrono::duration<double>(now - _lastTick).count();
+    _lastTick = now;
+    _clockStarted = true;
+    if (_fixedStep > 0.0) return _fixedStep;
+    return std::clamp(real, 0.0, kLongestStep);
+}
+
+void Director::drawScene() {
+    Renderer* renderer = Renderer::getInstance();
+    renderer->resetStats();
+    // Clearing costs a full-screen pass on a software rasterizer; an opaque picture
+    // over the whole screen makes it pointless.
+    const Rect screen = visibleWorldRect(renderer->getProjection());
+    if (!coversOpaquely(_runningScene, AffineTransform::identity(), screen))
+        renderer->clear(Color4F(0.f, 0.f, 0.f, 1.f));
+    if (_runningScene) _runningScene->visit(*renderer, AffineTransform::identity(), true);
+    renderer->flush();
+    if (_view) _view->swapBuffers();
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0.0) _animationInterval = seconds;
+}
+
+void Director::stopAnimation() {
+    _animating = false;
+}
+
+void Director::startAnimation() {
+    _animating = true;
+    _clockStarted = false;
+}
+
+// --- input ---
+
+void Director::injectTouch(int phase, const Vec2& world) {
+    if (phase == 0) {
+        // A began without the previous touch's end: that touch is over.
+        cancelTouch();
+        if (isInTransition()) return;
+        _touch = Touch::create(0);
+        _touch->retain();
+        _touch->setTouchInfo(world);
+        EventTouch event(EventTouch::EventCode::BEGAN, _touch);
+        _eventDispatcher.dispatchEvent(&event);
+        return;
+    }
+    if (!_touch) return;  // its began was ignored
+    _touch->setTouchInfo(world);
+    if (isInTransition() || phase >= 3) {
+        cancelTouch();
+        return;
+    }
+    Touch* touch = _touch;
+    if (phase == 2) _touch = nullptr;
+    EventTouch event(phase == 1 ? EventTouch::EventCode::MOVED : EventTouch::EventCode::ENDED, touch);
+    _eventDispatcher.dispatchEvent(&event);
+    if (phase == 2) touch->release();
+}
+
+void Director::cancelTouch() {
+    if (!_touch) return;
+    Touch* touch = _touch;
+    _touch = nullptr;
+    EventTouch event(EventTouch::EventCode::CANCELLED, touch);
+    _eventDispatcher.dispatchEvent(&event);
+    touch->release();
+}
+
+void Director::injectKey(int keyCode, bool pressed) {
+    if (isInTransition()) return;
+    EventKeyboard event(keyCode, pressed);
+    _eventDispatcher.dispatchEvent(&event);
+}
+
+void Director::injectBackground() {
+    NotificationCenter::getInstance()->postNotification("event_come_to_background");
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void Director::injectForeground() {
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+    NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
+}
+
+}  // namespace engine

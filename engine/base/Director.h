@@ -1,0 +1,132 @@
+#pragma once
+
+#include <chrono>
+
+#include "actions/ActionManager.h"
+#include "base/EventDispatcher.h"
+#include "base/Scheduler.h"
+#include "math/Geometry.h"
+
+namespace engine {
+
+class GLView;
+class Scene;
+class Touch;
+class TransitionFade;
+
+// Runs the game: owns the clock, the scheduler, the action manager and the event
+// dispatcher, holds the running scene and makes one frame per mainLoop() call:
+//   poll input -> dispatch touches and keys -> timers, then actions -> draw the running
+//   scene -> present -> drain the auto-release pool.
+// The clock is real time, or a fixed step (setFixedTimeStep) for repeatable runs.
+class Director {
+public:
+    // Created on first use; lives for the process.
+    static Director* getInstance();
+
+    // Retains the view and takes its input. Null detaches the view.
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return _view; }
+
+    // The design resolution size (the world's size in points); (0, 0) without a view.
+    Size getWinSize() const;
+    // The part of the world the screen shows; the whole window size without a view.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Pixels per point of render targets; 1 by default.
+    void setContentScaleFactor(float scale) { _contentScale = scale > 0.f ? scale : 1.f; }
+    float getContentScaleFactor() const { return _contentScale; }
+
+    // The first scene: entered at once. With a scene already running, the same as
+    // replaceScene. Null is logged and ignored.
+    void runWithScene(Scene* scene);
+    // Shows `scene` instead of the running one, at once: the old scene exits and is
+    // cleaned up, the new one enters. A TransitionFade instead fades from the old scene
+    // to its own. The old scene's memory stays valid until the end of the frame, so a
+    // callback of the old scene may call this. Null is logged and ignored.
+    void replaceScene(Scene* scene);
+    // The scene being shown (a TransitionFade while one runs); null before the first.
+    Scene* getRunningScene() const { return _runningScene; }
+    // True while a scene transition runs; touches and keys are ignored then.
+    bool isInTransition() const { return _transition != nullptr; }
+
+    // One frame (see above). While stopped (stopAnimation) it only polls input and
+    // drains the pool; while paused, time stands still but the scene is drawn.
+    void mainLoop();
+    // Draws the running scene and presents it; mainLoop calls it.
+    void drawScene();
+
+    // The frame interval the host paces mainLoop() by; 1/60 s by default.
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return _animationInterval; }
+    void stopAnimation();
+    // Restarts the loop; the real-time clock does not count the time it was stopped.
+    void startAnimation();
+    bool isAnimating() const { return _animating; }
+    void pause() { _paused = true; }
+    void resume() { _paused = false; }
+    bool isPaused() const { return _paused; }
+
+    // Each frame advances the clock by `seconds` (0 = real time).
+    void setFixedTimeStep(double seconds) { _fixedStep = seconds > 0.0 ? seconds : 0.0; }
+    double getFixedTimeStep() const { return _fixedStep; }
+    // Simulated seconds since start-up (also the session trace's clock).
+    double getTotalTime() const { return _totalTime; }
+    // The last frame's step in seconds.
+    float getDeltaTime() const { return _deltaTime; }
+    unsigned getTotalFrames() const { return _frames; }
+
+    Scheduler* getScheduler() { return &_scheduler; }
+    ActionManager* getActionManager() { return &_actionManager; }
+    EventDispatcher* getEventDispatcher() { return &_eventDispatcher; }
+
+    // Statistics overlay; not drawn on this platform.
+    void setDisplayStats(bool display) { _displayStats = display; }
+    bool isDisplayStats() const { return _displayStats; }
+
+    // Asks the host to leave its loop.
+    void end() { _ending = true; }
+    bool isEnding() const { return _ending; }
+
+    // Input as the view delivers it, for the scripted session runner and tests.
+    // Phases: 0 began, 1 moved, 2 ended, 3 cancelled; world points.
+    void injectTouch(int phase, const Vec2& world);
+    void injectKey(int keyCode, bool pressed);
+    // The app going to the background and coming back: the "event_come_to_background"
+    // / "event_come_to_foreground" notifications and the Application's reactions.
+    void injectBackground();
+    void injectForeground();
+
+    // Called by a TransitionFade when it has finished.
+    void transitionFinished(TransitionFade* transition);
+
+private:
+    Director() = default;
+    double nextStep();
+    void recordSceneShown(Scene* scene);
+    void cancelTouch();
+
+    Scheduler _scheduler;
+    ActionManager _actionManager;
+    EventDispatcher _eventDispatcher;
+
+    GLView* _view = nullptr;
+    Scene* _runningScene = nullptr;
+    TransitionFade* _transition = nullptr;
+    Touch* _touch = nullptr;  // the finger down, retained; null when none or ignored
+
+    float _contentScale = 1.f;
+    double _animationInterval = 1.0 / 60.0;
+    double _fixedStep = 0.0;
+    double _totalTime = 0.0;
+    float _deltaTime = 0.f;
+    unsigned _frames = 0;
+    std::chrono::steady_clock::time_point _lastTick;
+    bool _clockStarted = false;
+    bool _animating = true;
+    bool _paused = false;
+    bool _displayStats = false;
+    bool _ending = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "base/Touch.h"
+
+namespace engine {
+
+Touch* Touch::create(int id) {
+    auto* touch = new Touch(id);
+    touch->autorelease();
+    return touch;
+}
+
+void Touch::setTouchInfo(const Vec2& location) {
+    if (!_started) {
+        _start = _previous = location;
+        _started = true;
+    } else {
+        _previous = _location;
+    }
+    _location = location;
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "nodes/Layer.h"
+
+#include "base/Director.h"
+
+namespace engine {
+
+Layer* Layer::create() {
+    auto* layer = new Layer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool Layer::init() {
+    if (!Node::init()) return false;
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include "nodes/RenderTexture.h"
+
+#include "base/Director.h"
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "base/Trace.h"
+#include "nodes/Sprite.h"
+#include "renderer/Image.h"
+#include "renderer/RenderTarget.h"
+#include "renderer/Renderer.h"
+
+namespace engine {
+
+namespace {
+const char* const kBackground = "event_come_to_background";
+const char* const kForeground = "event_come_to_foreground";
+}  // namespace
+
+RenderTexture* RenderTexture::create(int width, int height) {
+    auto* texture = new RenderTexture();
+    if (!texture->initWithSize(width, height)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+bool RenderTexture::initWithSize(int width, int height) {
+    if (!Node::init()) return false;
+    if (width <= 0 || height <= 0) {
+        logError("RENDERTEXTURE: size %d x %d is not positive", width, height);
+        return false;
+    }
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    _target = RenderTarget::create(static_cast<int>(width * scale), static_cast<int>(height * scale), scale);
+    if (!_target) return false;
+    _target->retain();
+    _sprite = Sprite::createWithTexture(_target->getTexture());
+    if (!_sprite) return false;
+    _sprite->retain();
+    _sprite->setFlippedY(true);
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->addObserver(
+        this, [this](Ref*) { _target->preserveContent(); }, kBackground);
+    center->addObserver(
+        this, [this](Ref*) { _target->restoreContent(); }, kForeground);
+    return true;
+}
+
+RenderTexture::~RenderTexture() {
+    NotificationCenter* center = NotificationCenter::getInstance();
+    center->removeObserver(this, kBackground);
+    center->removeObserver(this, kForeground);
+    releaseAndNull(_sprite);
+    releaseAndNull(_target);
+}
+
+void RenderTexture::begin() {
+    _target->begin();
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    _target->begin();
+    _target->clear(Color4F(r, g, b, a));
+}
+
+void RenderTexture::end() {
+    _target->end();
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    _target->clear(Color4F(r, g, b, a));
+}
+
+Image* RenderTexture::newImage() {
+    return _target->readPixels();
+}
+
+bool RenderTexture::saveToFile(const std::string& fileName, bool isPNG) {
+    if (fileName.empty()) {
+        logError("RENDERTEXTURE: saveToFile needs a file name");
+        return false;
+    }
+    const std::string path =
+        fileName[0] == '/' ? fileName : FileUtils::getInstance()->getWritablePath() + fileName;
+    Image* image = newImage();
+    if (!image || !image->saveToFile(path, isPNG)) {
+        logError("RENDERTEXTURE: cannot save %s", path.c_str());
+        return false;
+    }
+    Trace::instance().record("file", {{"op", "write"}, {"path", path}});
+    return true;
+}
+
+void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
+    if (!isVisible()) return;
+    if (isCascadeOpacityEnabled() && getDisplayedOpacity() == 0) return;
+    const AffineTransform world = parentToWorld.concat(getNodeToParentTransform());
+    _sprite->visit(renderer, world, parentDirty);
+    Node::visit(renderer, parentToWorld, parentDirty);
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "nodes/Scene.h"
+
+#include "base/Director.h"
+
+namespace engine {
+
+Scene* Scene::create() {
+    auto* scene = new Scene();
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool Scene::init() {
+    if (!Node::init()) return false;
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+std::string Scene::getTraceName() const {
+    // The children are kept in draw order; the first added is the oldest arrival.
+    const Node* first = nullptr;
+    for (const Node* child : _children)
+        if (!first || child->getOrderOfArrival() < first->getOrderOfArrival()) first = child;
+    return first ? first->getName() : std::string();
+}
+
+}  // namespace engine

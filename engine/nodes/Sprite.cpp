@@ -1,0 +1,282 @@
+#include "nodes/Sprite.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/Log.h"
+#include "nodes/SpriteFrame.h"
+#include "nodes/SpriteFrameCache.h"
+#include "nodes/VisibleRect.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+
+namespace engine {
+
+namespace {
+Sprite* finish(Sprite* sprite, bool ok) {
+    if (!ok) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+}  // namespace
+
+Sprite* Sprite::create() {
+    auto* sprite = new Sprite();
+    return finish(sprite, sprite->init());
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    auto* sprite = new Sprite();
+    return finish(sprite, sprite->initWithFile(file));
+}
+
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    auto* sprite = new Sprite();
+    return finish(sprite, sprite->initWithTexture(TextureCache::getInstance()->addImage(file), rect, false));
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    if (!texture) return nullptr;
+    const Size size = texture->getContentSize();
+    return createWithTexture(texture, Rect(0.f, 0.f, size.width, size.height));
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    auto* sprite = new Sprite();
+    return finish(sprite, sprite->initWithTexture(texture, rect, rotated));
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    auto* sprite = new Sprite();
+    return finish(sprite, sprite->initWithSpriteFrame(frame));
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) {
+        logError("SPRITE: no sprite frame named %s", name.c_str());
+        return nullptr;
+    }
+    return createWithSpriteFrame(frame);
+}
+
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
+
+Sprite::~Sprite() {
+    releaseAndNull(_texture);
+}
+
+bool Sprite::init() {
+    if (!Node::init()) return false;
+    updateColor();
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    // The texture cache logs a missing or broken picture.
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) return false;
+    const Size size = texture->getContentSize();
+    return initWithTexture(texture, Rect(0.f, 0.f, size.width, size.height), false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    // Not the virtual init(): a subclass whose init() loads a picture calls these.
+    if (!Sprite::init() || !texture) return false;
+    setTexture(texture);
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!Sprite::init() || !frame) return false;
+    setSpriteFrame(frame);
+    return true;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (texture == _texture) return;
+    assignRetained(_texture, texture);
+    if (!_hasRect && _texture) {
+        const Size size = _texture->getContentSize();
+        setTextureRect(Rect(0.f, 0.f, size.width, size.height));
+    } else {
+        updateTextureCoords();
+    }
+}
+
+bool Sprite::setTexture(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) return false;
+    setTexture(texture);
+    _unflippedOffset = Vec2();
+    const Size size = texture->getContentSize();
+    setTextureRect(Rect(0.f, 0.f, size.width, size.height));
+    return true;
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, false, rect.size);
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    _rect = rect;
+    _rectRotated = rotated;
+    _hasRect = true;
+    setContentSize(untrimmedSize);
+    updateQuadPositions();
+    updateTextureCoords();
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    _unflippedOffset = frame->getOffset();
+    setTexture(frame->getTexture());
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+bool Sprite::setSpriteFrame(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame) {
+        logError("SPRITE: no sprite frame named %s", name.c_str());
+        return false;
+    }
+    setSpriteFrame(frame);
+    return true;
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    return SpriteFrame::createWithTexture(_texture, _rect, _rectRotated, _unflippedOffset, getContentSize());
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getTexture() == _texture && frame->getRect().equals(_rect);
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    if (flipped == _flippedX) return;
+    _flippedX = flipped;
+    updateQuadPositions();
+    updateTextureCoords();
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    if (flipped == _flippedY) return;
+    _flippedY = flipped;
+    updateQuadPositions();
+    updateTextureCoords();
+}
+
+void Sprite::updateQuadPositions() {
+    Vec2 offset = _unflippedOffset;
+    if (_flippedX) offset.x = -offset.x;
+    if (_flippedY) offset.y = -offset.y;
+    const Size& size = getContentSize();
+    _offsetPosition = {offset.x + (size.width - _rect.size.width) / 2.f,
+                       offset.y + (size.height - _rect.size.height) / 2.f};
+    const float x1 = _offsetPosition.x, y1 = _offsetPosition.y;
+    const float x2 = x1 + _rect.size.width, y2 = y1 + _rect.size.height;
+    _quad.bl.vertices = {x1, y1};
+    _quad.br.vertices = {x2, y1};
+    _quad.tl.vertices = {x1, y2};
+    _quad.tr.vertices = {x2, y2};
+}
+
+void Sprite::updateTextureCoords() {
+    if (!_texture) return;
+    const Size size = _texture->getContentSize();
+    if (size.width <= 0.f || size.height <= 0.f) return;
+    const float left = _rect.origin.x / size.width, top = _rect.origin.y / size.height;
+    if (_rectRotated) {
+        // Stored turned 90 degrees clockwise: the picture's top edge runs down the
+        // right side of the stored rectangle.
+        const float right = (_rect.origin.x + _rect.size.height) / size.width;
+        const float bottom = (_rect.origin.y + _rect.size.width) / size.height;
+        _quad.tl.texCoords = {right, top};
+        _quad.tr.texCoords = {right, bottom};
+        _quad.bl.texCoords = {left, top};
+        _quad.br.texCoords = {left, bottom};
+    } else {
+        const float right = (_rect.origin.x + _rect.size.width) / size.width;
+        const float bottom = (_rect.origin.y + _rect.size.height) / size.height;
+        _quad.tl.texCoords = {left, top};
+        _quad.tr.texCoords = {right, top};
+        _quad.bl.texCoords = {left, bottom};
+        _quad.br.texCoords = {right, bottom};
+    }
+    if (_flippedX) {
+        std::swap(_quad.tl.texCoords, _quad.tr.texCoords);
+        std::swap(_quad.bl.texCoords, _quad.br.texCoords);
+    }
+    if (_flippedY) {
+        std::swap(_quad.tl.texCoords, _quad.bl.texCoords);
+        std::swap(_quad.tr.texCoords, _quad.br.texCoords);
+    }
+}
+
+void Sprite::updateColor() {
+    // Textures hold premultiplied alpha, so the vertex colour is premultiplied too.
+    const uint8_t opacity = getDisplayedOpacity();
+    const Color3B& color = getDisplayedColor();
+    const Color4B premultiplied(static_cast<uint8_t>(color.r * opacity / 255),
+                                static_cast<uint8_t>(color.g * opacity / 255),
+                                static_cast<uint8_t>(color.b * opacity / 255), opacity);
+    _quad.tl.colors = _quad.tr.colors = _quad.bl.colors = _quad.br.colors = premultiplied;
+}
+
+bool Sprite::usesStandardBlend() const {
+    return !getGLProgramState() &&
+           (_blendFunc == BlendFunc::ALPHA_PREMULTIPLIED ||
+            _blendFunc == BlendFunc::ALPHA_NON_PREMULTIPLIED || _blendFunc == BlendFunc::ADDITIVE);
+}
+
+BlendFunc Sprite::getDrawBlendFunc() const {
+    if (_blendFunc == BlendFunc::ALPHA_PREMULTIPLIED && !getGLProgramState() && _texture &&
+        _texture->isOpaque() && getDisplayedOpacity() == 255)
+        return BlendFunc::DISABLE;
+    return _blendFunc;
+}
+
+bool Sprite::coversOpaquely(const AffineTransform& nodeToWorld, const Rect& worldRect) const {
+    if (!_texture || !_texture->isOpaque() || getDisplayedOpacity() != 255 || getGLProgramState())
+        return false;
+    if (_blendFunc != BlendFunc::ALPHA_PREMULTIPLIED && _blendFunc != BlendFunc::DISABLE) return false;
+    // Only an unrotated quad is a rectangle on screen.
+    if (nodeToWorld.b != 0.f || nodeToWorld.c != 0.f) return false;
+    const Rect drawn = nodeToWorld.applyToRect(Rect(_offsetPosition, _rect.size));
+    return drawn.getMinX() <= worldRect.getMinX() && drawn.getMaxX() >= worldRect.getMaxX() &&
+           drawn.getMinY() <= worldRect.getMinY() && drawn.getMaxY() >= worldRect.getMaxY();
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!_texture) return;
+    if (getDisplayedOpacity() == 0 && usesStandardBlend()) return;
+    Quad quad = _quad;
+    V2F_C4B_T2F* corners[4] = {&quad.tl, &quad.bl, &quad.tr, &quad.br};
+    float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
+    for (int i = 0; i < 4; ++i) {
+        Vec2& p = corners[i]->vertices;
+        p = nodeToWorld.apply(p);
+        if (i == 0) {
+            minX = maxX = p.x;
+            minY = maxY = p.y;
+        } else {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+    const Rect visible = visibleWorldRect(renderer.getProjection());
+    if (maxX < visible.getMinX() || minX > visible.getMaxX() || maxY < visible.getMinY() ||
+        minY > visible.getMaxY())
+        return;
+    renderer.addQuad(quad, _texture, getGLProgramState(), getDrawBlendFunc());
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "nodes/SpriteFrame.h"
+
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+
+namespace engine {
+
+SpriteFrame* SpriteFrame::create(const std::string& file) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(file);
+    if (!texture) return nullptr;
+    const Size size = texture->getContentSize();
+    return createWithTexture(texture, Rect(0.f, 0.f, size.width, size.height));
+}
+
+SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect) {
+    return createWithTexture(TextureCache::getInstance()->addImage(file), rect);
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
+    return createWithTexture(texture, rect, false, Vec2(), rect.size);
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
+                                            const Vec2& offset, const Size& originalSize) {
+    if (!texture) return nullptr;
+    auto* frame = new SpriteFrame();
+    assignRetained(frame->_texture, texture);
+    frame->_rect = rect;
+    frame->_rotated = rotated;
+    frame->_offset = offset;
+    frame->_originalSize = originalSize;
+    frame->autorelease();
+    return frame;
+}
+
+SpriteFrame::~SpriteFrame() {
+    releaseAndNull(_texture);
+}
+
+SpriteFrame* SpriteFrame::clone() const {
+    return createWithTexture(_texture, _rect, _rotated, _offset, _originalSize);
+}
+
+}  // namespace engine

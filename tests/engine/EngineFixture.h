@@ -1,0 +1,43 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "GLTestEnvironment.h"
+#include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "nodes/Scene.h"
+
+// A running engine on the shared headless view: the Director on the fixed 1/60 s
+// clock with a fresh, empty scene running. Frames are made with frames() or seconds().
+class EngineTest : public ::testing::Test {
+protected:
+    static constexpr double kStep = 1.0 / 60.0;
+
+    void SetUp() override {
+        engine::Director* director = engine::Director::getInstance();
+        director->setOpenGLView(GLTestEnvironment::view());
+        director->setFixedTimeStep(kStep);
+        director->startAnimation();
+        director->resume();
+        _scene = engine::Scene::create();
+        director->replaceScene(_scene);
+        engine::AutoreleasePool::instance().drain();
+    }
+
+    void TearDown() override {
+        // The test's nodes go with its scene, so nothing leaks into the next test.
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        engine::AutoreleasePool::instance().drain();
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) engine::Director::getInstance()->mainLoop();
+    }
+    // Frames for `seconds` of game time (rounded to whole frames).
+    void seconds(double s) { frames(static_cast<int>(s / kStep + 0.5)); }
+
+    engine::Scene* scene() const { return _scene; }
+
+private:
+    engine::Scene* _scene = nullptr;
+};
