@@ -62,6 +62,12 @@ engine::Vec2 ZRVisibleRect::getPosition(float x, float y, bool top, bool bottom,
     return point;
 }
 
+void ZRVisibleRect::setPosition(engine::Node* node, const engine::Vec2& point, bool top, bool bottom,
+                                bool left, bool right) {
+    if (!node) return;
+    node->setPosition(getPosition(point.x, point.y, top, bottom, left, right));
+}
+
 engine::Vec2 ZRVisibleRect::getTargetPoint(const engine::Vec2& point, bool top, bool bottom, bool left) {
     return getPosition(point.x, point.y, top, bottom, left, false);
 }

@@ -2,6 +2,7 @@
 
 #include "math/Geometry.h"
 #include "math/Vec2.h"
+#include "nodes/Node.h"
 
 // Screen adaptation. Layout is written for a design area (640 x 960) centred in a
 // real design area with the screen's aspect ratio; this class computes that area once
@@ -29,6 +30,10 @@ public:
     // to keep its distance from the flagged edges (top wins over bottom; left and right
     // together cancel out).
     static engine::Vec2 getPosition(float x, float y, bool top, bool bottom, bool left, bool right);
+    // Places `node` (not retained; nothing happens when null) at getPosition(point.x,
+    // point.y, top, bottom, left, right).
+    static void setPosition(engine::Node* node, const engine::Vec2& point, bool top, bool bottom, bool left,
+                            bool right);
     // getPosition with no right flag.
     static engine::Vec2 getTargetPoint(const engine::Vec2& point, bool top, bool bottom, bool left);
     // The rectangle moved by the offset; its size is kept.

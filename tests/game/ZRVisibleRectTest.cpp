@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Utils/ZRVisibleRect.h"
+#include "base/AutoreleasePool.h"
+#include "nodes/Node.h"
 
 #include <vector>
 
@@ -93,6 +95,18 @@ TEST(ZRVisibleRect, EdgeFlagsKeepDistanceFromTheirEdges) {
     EXPECT_EQ(ZRVisibleRect::getPosition(300, 100, false, false, false, true).x -
                   ZRVisibleRect::getPosition(300, 100, false, false, true, false).x,
               80.0f);
+}
+
+TEST(ZRVisibleRect, SetPositionPlacesTheNodeAtTheAdaptedPoint) {
+    ZRVisibleRect::setupVisibleRect({960, 1920}, kDesign);
+    engine::Node* node = engine::Node::create();
+    ASSERT_NE(node, nullptr);
+    ZRVisibleRect::setPosition(node, Vec2(60, 900), true, false, true, false);
+    EXPECT_EQ(node->getPosition(), Vec2(60, 1220));
+    ZRVisibleRect::setPosition(node, Vec2(60, 900), false, false, false, false);
+    EXPECT_EQ(node->getPosition(), Vec2(60, 1060));
+    ZRVisibleRect::setPosition(nullptr, Vec2(1, 2), false, false, false, false);
+    engine::AutoreleasePool::instance().drain();
 }
 
 TEST(ZRVisibleRect, RectMovesByTheOffsetAndKeepsItsSize) {
