@@ -255,10 +255,10 @@ def shadow_colour(s, i):
     out = []
     for (cx, cy), side in zip(P.EYES, (-1, 1)):
         k = 1 if side < 0 else -1
-        f = s.lin([(0, lighter(c, 0.35), 0.0), (0.5, c, 0.85), (1, darker(c, 0.1), 0.9)])
-        out.append(path(f"M{cx - 58 * k},{cy + 6} C{cx - 56 * k},{cy - 46} {cx + 30 * k},{cy - 66} {cx + 52 * k},{cy + 4} "
-                        f"C{cx + 20 * k},{cy - 30} {cx - 30 * k},{cy - 30} {cx - 58 * k},{cy + 6} Z", fill=f, filter=s.blur(3)))
-        out.append(path(sparkle_path(cx - 20 * k, cy - 40, 5), fill="#ffffff", opacity=0.7))
+        f = s.lin([(0, lighter(c, 0.35), 0.15), (0.45, c, 0.8), (1, darker(c, 0.1), 0.95)])
+        out.append(path(f"M{cx - 62 * k},{cy + 8} C{cx - 62 * k},{cy - 60} {cx + 30 * k},{cy - 82} {cx + 54 * k},{cy - 2} "
+                        f"C{cx + 36 * k},{cy - 34} {cx - 30 * k},{cy - 42} {cx - 62 * k},{cy + 8} Z", fill=f, filter=s.blur(3)))
+        out.append(path(sparkle_path(cx - 24 * k, cy - 56, 5), fill="#ffffff", opacity=0.8))
     return g(out)
 
 
@@ -302,7 +302,7 @@ def facepaint_colour(s, i):
                 out.append(path(f"M{x - 50 + k * 6},{440} A{50 - k * 6},{40 - k * 5} 0 0 1 {x + 50 - k * 6},{440}", stroke=c, sw=6))
     elif kind == "moon":
         for x, y in ((176, 360), (484, 360)):
-            out.append(path(f"M{x},{y - 24} A24,24 0 1 0 {x},{y + 24} A18,18 0 1 1 {x},{y - 24} Z", fill="#ffe27a", stroke="#ffffff", sw=2))
+            out.append(path(f"M{x + 8},{y - 24} A24,24 0 1 0 {x + 8},{y + 24} A32,32 0 0 1 {x + 8},{y - 24} Z", fill="#ffe27a", stroke="#ffffff", sw=2))
         out += [path(star_path(x, y, 6, 2.6), fill="#ffffff") for x, y in ((200, 330), (460, 330), (210, 400), (450, 400))]
     elif kind == "crown":
         out.append(path("M280,200 l10,-34 l20,22 l20,-32 l20,32 l20,-22 l10,34 Z", fill="#ffd54a", stroke="#ffffff", sw=2.5))

@@ -130,7 +130,7 @@ def colour_icon(kind, i):
                 "moon": "#ffe27a", "crown": "#ffd54a", "sparkles": "#ffc6e0"}
         c = cols[motif]
         shape = {"hearts": heart_path(42, 40, 17), "stars": star_path(42, 42, 22, 10), "flowers": flower_path(42, 40, 26),
-                 "moon": "M42,16 A24,24 0 1 0 42,64 A18,18 0 1 1 42,16 Z", "crown": "M20,54 l4,-26 l10,12 l8,-18 l8,18 l10,-12 l4,26 Z",
+                 "moon": "M50,16 A24,24 0 1 0 50,64 A32,32 0 0 1 50,16 Z", "crown": "M20,54 l4,-26 l10,12 l8,-18 l8,18 l10,-12 l4,26 Z",
                  "sparkles": sparkle_path(42, 40, 22), "butterfly": "M42,40 C30,20 14,26 20,40 C14,54 30,60 42,44 C54,60 70,54 64,40 C70,26 54,20 42,40 Z",
                  "rainbow": "M16,52 A26,24 0 0 1 68,52 L58,52 A16,14 0 0 0 26,52 Z"}[motif]
         parts.append(path(shape, fill=c, stroke=OUTLINE, sw=2))
@@ -166,7 +166,7 @@ def decoration(s, kind, i):
         motif = STICKERS[i]
         shapes = {"heart": (heart_path(36, 36, 24), "#ff7fa6"), "star": (star_path(36, 38, 30, 13), "#ffd86b"),
                   "butterfly": ("M36,36 C24,12 4,18 10,36 C4,54 24,60 36,40 C48,60 68,54 62,36 C68,18 48,12 36,36 Z", "#a88bff"),
-                  "flower": (flower_path(36, 36, 30), "#ffb3cb"), "moon": ("M40,8 A28,28 0 1 0 40,64 A20,20 0 1 1 40,8 Z", "#ffe27a"),
+                  "flower": (flower_path(36, 36, 30), "#ffb3cb"), "moon": ("M46,8 A28,28 0 1 0 46,64 A36,36 0 0 1 46,8 Z", "#ffe27a"),
                   "rainbow": ("M6,50 A30,28 0 0 1 66,50 L54,50 A18,16 0 0 0 18,50 Z", "#74c0fc"),
                   "crown": ("M10,54 l4,-30 l12,14 l10,-22 l10,22 l12,-14 l4,30 Z", "#ffd54a"),
                   "bow": ("M36,36 C20,14 6,20 8,36 C6,52 20,58 36,36 C52,58 66,52 64,36 C66,20 52,14 36,36 Z", "#ff8fb0")}

@@ -14,9 +14,13 @@ def _nested(inner, x, y, w, h, view):
             f'viewBox="{fmt(vx)} {fmt(vy)} {fmt(vw)} {fmt(vh)}">{inner}</svg>')
 
 
+ICON_VIEWS = {"earrings": (281.7, 194, 24, 24), "hair_1": (247, 128, 160, 160), "top": (262, 236, 130, 130),
+              "bottom": (212, 340, 230, 230), "dress": (187, 244, 280, 280)}
+
+
 def icon_view(category):
-    if category == "earrings":
-        return (281.7, 194, 24, 24)
+    if category in ICON_VIEWS:
+        return ICON_VIEWS[category]
     d = figure.icon_doc(category)
     return d.view
 
