@@ -93,6 +93,19 @@ void main() {
 }
 )";
 
+const char* const GLProgram::kPositionTextureFrag = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 GLProgram* GLProgram::createWithFragment(const std::string& fragmentSource) {
     auto* program = new GLProgram();
     if (!program->build(fragmentSource)) {

@@ -7,6 +7,7 @@ namespace engine {
 
 const char* const GLProgramCache::kPositionTextureColor = "position_texture_color";
 const char* const GLProgramCache::kPositionTextureColorAlphaTest = "position_texture_color_alpha_test";
+const char* const GLProgramCache::kPositionTexture = "position_texture";
 
 GLProgramCache* GLProgramCache::getInstance() {
     static GLProgramCache cache;
@@ -34,6 +35,7 @@ bool GLProgramCache::loadDefaultGLPrograms() {
     } builtIns[] = {
         {kPositionTextureColor, GLProgram::kPositionTextureColorFrag},
         {kPositionTextureColorAlphaTest, GLProgram::kPositionTextureColorAlphaTestFrag},
+        {kPositionTexture, GLProgram::kPositionTextureFrag},
     };
     bool ok = true;
     for (const auto& builtIn : builtIns) {

@@ -7,6 +7,7 @@
 
 #include "base/Log.h"
 #include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Image.h"
@@ -63,9 +64,30 @@ void Renderer::createBuffers() {
     checkGLError("Renderer buffers");
 }
 
+GLProgramState* Renderer::plainState() {
+    if (!_plainStateTried) {
+        _plainStateTried = true;
+        GLProgramCache* cache = GLProgramCache::getInstance();
+        cache->loadDefaultGLPrograms();
+        if (GLProgram* program = cache->getGLProgram(GLProgramCache::kPositionTexture)) {
+            assignRetained(_plainState, GLProgramState::create(program));
+        }
+    }
+    return _plainState;
+}
+
+namespace {
+bool allOpaqueWhite(const Quad& q) {
+    const Color4B white{255, 255, 255, 255};
+    return q.tl.colors == white && q.bl.colors == white && q.tr.colors == white && q.br.colors == white;
+}
+}  // namespace
+
 void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend) {
     if (!texture) texture = TextureCache::getInstance()->getWhiteTexture();
-    if (!state) state = GLProgramState::getDefault();
+    GLProgramState* defaultState = GLProgramState::getDefault();
+    if (!state) state = defaultState;
+    if (state == defaultState && allOpaqueWhite(quad) && plainState()) state = _plainState;
     if (!texture || !state) return;
     uint64_t version = state->version();
     if (_batchCount > 0 && (texture != _batchTexture || state != _batchState || version != _batchVersion ||

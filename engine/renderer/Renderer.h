@@ -29,7 +29,9 @@ struct Quad {
 // The quad batcher and the stack of draw targets (the screen at the bottom, render
 // targets above it). Quads that share texture, program state (and its values) and
 // blending go out in one draw call; anything else draws the pending batch first.
-// All GL drawing of the engine happens here.
+// Quads of the default program whose vertices are all opaque white are drawn with a
+// texture-only program: the same pixels, a sixth less work per pixel on a software
+// rasterizer. All GL drawing of the engine happens here.
 class Renderer {
 public:
     static Renderer* getInstance();
@@ -96,6 +98,7 @@ private:
 
     Renderer();
     void createBuffers();
+    GLProgramState* plainState();
     void activateTop();
     void drawBatch();
     PixelRect toPixels(const Rect& worldRect) const;
@@ -107,6 +110,8 @@ private:
     uint64_t _batchVersion = 0;
     BlendFunc _batchBlend = {1, 0};
 
+    GLProgramState* _plainState = nullptr;
+    bool _plainStateTried = false;
     std::vector<Target> _targets;
     GLBuffer _vertexBuffer;
     GLBuffer _indexBuffer;
