@@ -4,13 +4,17 @@
 #include <cmath>
 
 #include "actions/Animation.h"
+#include "base/Log.h"
 #include "nodes/Sprite.h"
 #include "nodes/SpriteFrame.h"
 
 namespace engine {
 
 Animate* Animate::create(Animation* animation) {
-    if (!animation || animation->getFrames().empty()) return nullptr;
+    if (!animation || animation->getFrames().empty()) {
+        logError("ANIMATION: Animate needs an animation with frames");
+        return nullptr;
+    }
     auto* animate = new Animate(animation);
     animate->autorelease();
     return animate;

@@ -12,7 +12,7 @@ class SpriteFrame;
 // A target that is not a sprite is left alone.
 class Animate : public ActionInterval {
 public:
-    // Null for a null animation or one without frames. Retains the animation.
+    // Null (logged) for a null animation or one without frames. Retains the animation.
     static Animate* create(Animation* animation);
     ~Animate() override;
 

@@ -1,0 +1,216 @@
+#include "nodes/Label.h"
+
+#include <cmath>
+#include <set>
+
+#include "base/Director.h"
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "platform/FontRasterizer.h"
+#include "platform/GLView.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+int toPixels(float points, float scale) {
+    return static_cast<int>(std::lround(points * scale));
+}
+
+// Each missing font file is reported once, however many labels ask for it.
+void reportMissingFont(const std::string& fontFile) {
+    static std::set<std::string> reported;
+    if (reported.insert(fontFile).second) logError("LABEL: font not found '%s'", fontFile.c_str());
+}
+
+}  // namespace
+
+Label* Label::create() {
+    auto* label = new Label();
+    label->init();
+    label->autorelease();
+    return label;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    Label* label = create();
+    label->_batchingChanges = true;
+    label->setString(text);
+    label->setFontFile(fontFile);
+    label->setFontSize(fontSize);
+    label->setDimensions(dimensions.width, dimensions.height);
+    label->setAlignment(hAlignment, vAlignment);
+    label->_batchingChanges = false;
+    label->refresh();
+    return label;
+}
+
+Label::Label() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
+
+Label::~Label() {
+    releaseAndNull(_texture);
+}
+
+void Label::setString(const std::string& text) {
+    if (text == _text) return;
+    _text = text;
+    refresh();
+}
+
+void Label::setFontFile(const std::string& fontFile) {
+    if (fontFile == _fontFile) return;
+    _fontFile = fontFile;
+    refresh();
+}
+
+void Label::setFontSize(float points) {
+    if (points == _fontSize) return;
+    _fontSize = points;
+    refresh();
+}
+
+void Label::setTextColor(const Color4B& color) {
+    if (color == _textColor) return;
+    _textColor = color;
+    refresh();
+}
+
+void Label::setAlignment(TextHAlignment hAlignment) {
+    setAlignment(hAlignment, _vAlignment);
+}
+
+void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    if (hAlignment == _hAlignment && vAlignment == _vAlignment) return;
+    _hAlignment = hAlignment;
+    _vAlignment = vAlignment;
+    refresh();
+}
+
+void Label::setHorizontalAlignment(TextHAlignment hAlignment) {
+    setAlignment(hAlignment, _vAlignment);
+}
+
+void Label::setVerticalAlignment(TextVAlignment vAlignment) {
+    setAlignment(_hAlignment, vAlignment);
+}
+
+void Label::setDimensions(float width, float height) {
+    Size dimensions(std::max(width, 0.f), std::max(height, 0.f));
+    if (dimensions == _dimensions) return;
+    _dimensions = dimensions;
+    refresh();
+}
+
+void Label::setMaxLineWidth(float width) {
+    width = std::max(width, 0.f);
+    if (width == _maxLineWidth) return;
+    _maxLineWidth = width;
+    refresh();
+}
+
+void Label::enableOutline(const Color4B& color, float size) {
+    if (color == _outlineColor && size == _outlineSize) return;
+    _outlineColor = color;
+    _outlineSize = std::max(size, 0.f);
+    refresh();
+}
+
+void Label::enableShadow(const Color4B& color, const Size& offset) {
+    if (_shadow && color == _shadowColor && offset == _shadowOffset) return;
+    _shadow = true;
+    _shadowColor = color;
+    _shadowOffset = offset;
+    refresh();
+}
+
+void Label::disableEffect() {
+    if (!_shadow && _outlineSize == 0.f) return;
+    _shadow = false;
+    _outlineSize = 0.f;
+    refresh();
+}
+
+float Label::renderScale() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view) return 1.f;
+    return std::max(std::max(view->getScaleX(), view->getScaleY()), 0.01f);
+}
+
+void Label::refresh() {
+    if (_batchingChanges) return;
+    const float scale = renderScale();
+    _renderedScale = scale;
+    releaseAndNull(_texture);
+    _inkRect = Rect();
+    _lineCount = 0;
+
+    TextStyle style;
+    style.fontPath =
+        _fontFile.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(_fontFile);
+    style.pixelSize = std::max(toPixels(_fontSize, scale), 1);
+    style.color = _textColor;
+    style.wrapWidth = toPixels(_maxLineWidth, scale);
+    style.boxWidth = toPixels(_dimensions.width, scale);
+    style.boxHeight = toPixels(_dimensions.height, scale);
+    style.hAlignment = _hAlignment;
+    style.vAlignment = _vAlignment;
+    style.outlineSize = _outlineSize > 0.f ? std::max(toPixels(_outlineSize, scale), 1) : 0;
+    style.outlineColor = _outlineColor;
+    style.shadow = _shadow;
+    style.shadowDx = toPixels(_shadowOffset.width, scale);
+    style.shadowDy = -toPixels(_shadowOffset.height, scale);
+    style.shadowColor = _shadowColor;
+
+    TextBitmap bitmap;
+    if (style.fontPath.empty()) {
+        if (!_fontFile.empty()) reportMissingFont(_fontFile);
+        _fontUsable = false;
+    } else {
+        _fontUsable = FontRasterizer::getInstance().render(_text, style, bitmap);
+    }
+    if (!_fontUsable) {
+        setContentSize(_dimensions);
+        return;
+    }
+
+    _lineCount = bitmap.lineCount;
+    const float boxW = bitmap.width / scale, boxH = bitmap.height / scale;
+    setContentSize(Size(boxW, boxH));
+    if (bitmap.inkWidth == 0 || bitmap.inkHeight == 0) return;
+
+    Image* image = Image::create();
+    if (!image->initWithRawData(bitmap.pixels.data(), bitmap.inkWidth, bitmap.inkHeight, true)) return;
+    _texture = Texture2D::createWithImage(image, scale);
+    if (!_texture) return;
+    _texture->retain();
+    _inkRect = Rect(bitmap.inkX / scale, boxH - (bitmap.inkY + bitmap.inkHeight) / scale,
+                    bitmap.inkWidth / scale, bitmap.inkHeight / scale);
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (renderScale() != _renderedScale) refresh();
+    if (!_texture) return;
+    const uint8_t opacity = getDisplayedOpacity();
+    if (opacity == 0) return;
+    const Color3B tint = getDisplayedColor();
+    // The texture is premultiplied, so the vertex colour is too.
+    const Color4B color(static_cast<uint8_t>(tint.r * opacity / 255),
+                        static_cast<uint8_t>(tint.g * opacity / 255),
+                        static_cast<uint8_t>(tint.b * opacity / 255), opacity);
+    const float x0 = _inkRect.getMinX(), x1 = _inkRect.getMaxX();
+    const float y0 = _inkRect.getMinY(), y1 = _inkRect.getMaxY();
+    Quad quad;
+    quad.tl = {nodeToWorld.apply(Vec2(x0, y1)), color, Vec2(0.f, 0.f)};
+    quad.bl = {nodeToWorld.apply(Vec2(x0, y0)), color, Vec2(0.f, 1.f)};
+    quad.tr = {nodeToWorld.apply(Vec2(x1, y1)), color, Vec2(1.f, 0.f)};
+    quad.br = {nodeToWorld.apply(Vec2(x1, y0)), color, Vec2(1.f, 1.f)};
+    renderer.addQuad(quad, _texture, nullptr, BlendFunc::ALPHA_PREMULTIPLIED);
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <string>
+
+#include "base/TextAlignment.h"
+#include "math/Color.h"
+#include "math/Geometry.h"
+#include "nodes/Node.h"
+
+namespace engine {
+
+class Texture2D;
+
+// A text node drawn from a TrueType font file. The text is rasterised at the screen's
+// pixel density into a premultiplied texture, again only when the text, font, size,
+// text colour, box, wrap width, alignment or effects change. The content size is the
+// fixed box (dimensions) when one is set, else the size of the laid-out text; the
+// anchor starts at the centre. Node colour and opacity tint the rasterised text.
+class Label : public Node {
+public:
+    // Empty label with no font. Auto-released; never null.
+    static Label* create();
+    // A label of `fontFile` (a relative asset path or an absolute path) at `fontSize`
+    // points. `dimensions` fixes the box: a width > 0 wraps lines at that width, a
+    // height > 0 fixes the height (text beyond it is cut off); zero fits that side to the
+    // text. A font that cannot be found or opened is logged once; the label is then
+    // still created, shows nothing and has a zero size (or its fixed box). Auto-released;
+    // never null.
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                const Size& dimensions = Size(),
+                                TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                TextVAlignment vAlignment = TextVAlignment::TOP);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return _text; }
+    void setFontFile(const std::string& fontFile);
+    const std::string& getFontFile() const { return _fontFile; }
+    void setFontSize(float points);
+    float getFontSize() const { return _fontSize; }
+
+    // Colour of the glyphs themselves (baked into the texture); setColor tints on top.
+    void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const { return _textColor; }
+
+    void setAlignment(TextHAlignment hAlignment);
+    void setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);
+    void setHorizontalAlignment(TextHAlignment hAlignment);
+    void setVerticalAlignment(TextVAlignment vAlignment);
+    TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
+    TextVAlignment getVerticalAlignment() const { return _vAlignment; }
+
+    // The fixed box in points (0 = fit that side to the text).
+    void setDimensions(float width, float height);
+    const Size& getDimensions() const { return _dimensions; }
+    void setWidth(float width) { setDimensions(width, _dimensions.height); }
+    void setHeight(float height) { setDimensions(_dimensions.width, height); }
+    // Longest line in points when no box width is set (0 = lines break only at '\n');
+    // the label is then as wide as its longest line.
+    void setMaxLineWidth(float width);
+    float getMaxLineWidth() const { return _maxLineWidth; }
+
+    // An outline of `size` points around the glyphs.
+    void enableOutline(const Color4B& color, float size);
+    // A copy of the glyphs under the text, moved by `offset` points (y up).
+    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2.f, -2.f));
+    void disableEffect();
+
+    // Lines of the current layout; 0 for empty text or a missing font.
+    int getStringNumLines() const { return _lineCount; }
+    // False while the font cannot be used.
+    bool hasFont() const { return _fontUsable; }
+
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
+protected:
+    Label();
+    ~Label() override;
+
+private:
+    void refresh();
+    static float renderScale();
+
+    std::string _text;
+    std::string _fontFile;
+    float _fontSize = 12.f;
+    Color4B _textColor = {255, 255, 255, 255};
+    TextHAlignment _hAlignment = TextHAlignment::LEFT;
+    TextVAlignment _vAlignment = TextVAlignment::TOP;
+    Size _dimensions;
+    float _maxLineWidth = 0.f;
+    float _outlineSize = 0.f;
+    Color4B _outlineColor = {0, 0, 0, 255};
+    bool _shadow = false;
+    Color4B _shadowColor = {0, 0, 0, 128};
+    Size _shadowOffset;
+
+    bool _batchingChanges = false;
+    bool _fontUsable = false;
+    int _lineCount = 0;
+    Texture2D* _texture = nullptr;
+    Rect _inkRect;  // where the texture goes, in node space (points, y up)
+    float _renderedScale = 0.f;
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "ui/Button.h"
+
+#include "actions/ScaleTo.h"
+#include "nodes/Label.h"
+#include "nodes/Sprite.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kZoomActionTag = 0x5A00;
+constexpr float kZoomSeconds = 0.05f;
+constexpr Color3B kGreyed = {128, 128, 128};
+constexpr int kTitleZOffset = 10;
+
+}  // namespace
+
+Button* Button::create(const std::string& normalImage, const std::string& pressedImage,
+                       const std::string& disabledImage, TextureResType type) {
+    auto* button = new Button();
+    button->init();
+    button->loadTextures(normalImage, pressedImage, disabledImage, type);
+    button->autorelease();
+    return button;
+}
+
+bool Button::init() {
+    if (!Widget::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setTouchEnabled(true);
+    return true;
+}
+
+void Button::centre(Node* node) const {
+    if (node) node->setPosition(Vec2(getContentSize().width / 2.f, getContentSize().height / 2.f));
+}
+
+void Button::load(Sprite*& slot, const std::string& file, TextureResType type) {
+    if (slot) {
+        removeRendererChild(slot);
+        slot = nullptr;
+    }
+    if (file.empty()) return;
+    slot = type == TextureResType::PLIST ? Sprite::createWithSpriteFrameName(file) : Sprite::create(file);
+    if (!slot) return;
+    slot->setAnchorPoint(Vec2(0.5f, 0.5f));
+    addRendererChild(slot);
+}
+
+void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+                          TextureResType type) {
+    loadTextureNormal(normal, type);
+    loadTexturePressed(pressed, type);
+    loadTextureDisabled(disabled, type);
+}
+
+void Button::loadTextureNormal(const std::string& file, TextureResType type) {
+    load(_normal, file, type);
+    setContentSize(_normal ? _normal->getContentSize() : Size());
+    for (Node* node : {static_cast<Node*>(_normal), static_cast<Node*>(_pressed),
+                       static_cast<Node*>(_disabled), static_cast<Node*>(_title)}) {
+        centre(node);
+    }
+    onPressStateChangedToNormal();
+    if (!isBright()) onPressStateChangedToDisabled();
+}
+
+void Button::loadTexturePressed(const std::string& file, TextureResType type) {
+    load(_pressed, file, type);
+    centre(_pressed);
+    if (_pressed) _pressed->setVisible(isHighlighted());
+}
+
+void Button::loadTextureDisabled(const std::string& file, TextureResType type) {
+    load(_disabled, file, type);
+    centre(_disabled);
+    if (_disabled) _disabled->setVisible(!isBright());
+}
+
+void Button::show(Sprite* shown, float scale, const Color3B& tint) {
+    for (Sprite* sprite : {_normal, _pressed, _disabled}) {
+        if (!sprite) continue;
+        sprite->setVisible(sprite == shown);
+        sprite->stopActionByTag(kZoomActionTag);
+        if (sprite != shown) sprite->setScale(1.f);
+    }
+    Node* zoomed[] = {shown, _title};
+    for (Node* node : zoomed) {
+        if (!node) continue;
+        node->stopActionByTag(kZoomActionTag);
+        if (_pressedActionEnabled && node->getScaleX() != scale) {
+            Action* zoom = node->runAction(ScaleTo::create(kZoomSeconds, scale));
+            if (zoom) zoom->setTag(kZoomActionTag);
+        } else {
+            node->setScale(scale);
+        }
+    }
+    if (shown) shown->setColor(tint);
+}
+
+void Button::onPressStateChangedToNormal() {
+    show(_normal, 1.f, Color3B::white());
+}
+
+void Button::onPressStateChangedToPressed() {
+    if (_pressed) {
+        show(_pressed, _pressedActionEnabled ? 1.f + _zoomScale : 1.f, Color3B::white());
+    } else {
+        show(_normal, 1.f + _zoomScale, Color3B::white());
+    }
+}
+
+void Button::onPressStateChangedToDisabled() {
+    if (_disabled) {
+        show(_disabled, 1.f, Color3B::white());
+    } else {
+        show(_normal, 1.f, kGreyed);
+    }
+}
+
+void Button::setTitleText(const std::string& text) {
+    if (!_title) {
+        if (text.empty()) return;
+        setTitleLabel(Label::createWithTTF(text, _titleFont, _titleFontSize));
+        return;
+    }
+    _title->setString(text);
+}
+
+std::string Button::getTitleText() const {
+    return _title ? _title->getString() : std::string();
+}
+
+void Button::setTitleFontName(const std::string& fontFile) {
+    _titleFont = fontFile;
+    if (_title) _title->setFontFile(fontFile);
+}
+
+void Button::setTitleFontSize(float size) {
+    _titleFontSize = size;
+    if (_title) _title->setFontSize(size);
+}
+
+void Button::setTitleColor(const Color3B& color) {
+    _titleColor = color;
+    if (_title) _title->setColor(color);
+}
+
+void Button::setTitleLabel(Label* label) {
+    if (_title == label) return;
+    if (_title) removeRendererChild(_title);
+    _title = label;
+    if (!_title) return;
+    _title->setAnchorPoint(Vec2(0.5f, 0.5f));
+    _title->setColor(_titleColor);
+    centre(_title);
+    addRendererChild(_title, kTitleZOffset);
+}
+
+}  // namespace engine
