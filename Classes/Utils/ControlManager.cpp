@@ -1,0 +1,95 @@
+#include "Utils/ControlManager.h"
+
+#include <functional>
+
+#include "actions/TransitionFade.h"
+#include "base/Director.h"
+#include "nodes/Layer.h"
+#include "nodes/Scene.h"
+
+namespace {
+
+using SceneFactory = std::function<engine::Scene*()>;
+
+// Stands in for a scene whose class is not written yet: an empty scene whose layer
+// carries the scene's name, so navigation and the trace already work.
+engine::Scene* placeholderScene(const char* name) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Layer* layer = engine::Layer::create();
+    if (!scene || !layer) return nullptr;
+    layer->setName(name);
+    scene->addChild(layer);
+    return scene;
+}
+
+// The factory of every scene a transition leads to, one entry each.
+struct SceneFactories {
+    SceneFactory home = [] { return placeholderScene("Home"); };
+
+    SceneFactory select = [] { return placeholderScene("Select"); };
+
+    SceneFactory spa = [] { return placeholderScene("Spa"); };
+
+    SceneFactory make = [] { return placeholderScene("Make"); };
+
+    SceneFactory dress = [] { return placeholderScene("Dress"); };
+
+    SceneFactory show = [] { return placeholderScene("ShowModel"); };
+
+    SceneFactory album = [] { return placeholderScene("AlbumScene"); };
+};
+
+const SceneFactories& factories() {
+    static const SceneFactories table;
+    return table;
+}
+
+constexpr float kFadeSeconds = 1.0f;
+
+void fadeTo(const SceneFactory& factory) {
+    engine::Scene* scene = factory();
+    if (!scene) return;
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, scene));
+}
+
+}  // namespace
+
+ControlManager* ControlManager::getInstance() {
+    static ControlManager* instance = new ControlManager();
+    return instance;
+}
+
+void ControlManager::goHome() {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getRunningScene()) {
+        if (engine::Scene* scene = factories().home()) director->runWithScene(scene);
+        return;
+    }
+    fadeTo(factories().home);
+}
+
+void ControlManager::goSelect() {
+    fadeTo(factories().select);
+}
+
+void ControlManager::goSpa() {
+    fadeTo(factories().spa);
+}
+
+void ControlManager::goMake() {
+    fadeTo(factories().make);
+}
+
+void ControlManager::goDress() {
+    fadeTo(factories().dress);
+}
+
+void ControlManager::goShow() {
+    fadeTo(factories().show);
+}
+
+void ControlManager::goAlbum() {
+    fadeTo(factories().album);
+}
+
+void ControlManager::rtnSelect() {}
