@@ -123,7 +123,9 @@ void Renderer::drawBatch() {
     gl.setBlend(_batchBlend);
     gl.bindArrayBuffer(_vertexBuffer.get());
     gl.bindElementBuffer(_indexBuffer.get());
-    // A fresh data store each batch: the driver need not wait for the previous draw.
+    // A fresh data store each batch, so the driver need not wait for the previous draw.
+    // Measured on llvmpipe: about 2 us a dab cycle, as with client arrays; orphaning with
+    // glBufferData(NULL) and then glBufferSubData took 20 us.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_batchCount * sizeof(Quad)), _batch.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_batchCount * 6), GL_UNSIGNED_SHORT, nullptr);
