@@ -7,9 +7,7 @@
 // of the same face.
 inline std::string testFontPath() {
     const char* candidates[] = {
-        LUMORA_ASSETS "/sd/roboto-slab.bold.ttf",
-        LUMORA_ASSETS "/roboto-slab.bold.ttf",
-        "/usr/share/fonts/truetype/roboto-slab/RobotoSlab-Bold.ttf",
+        LUMORA_ASSETS "/data/roboto-slab.bold.ttf",
         "/usr/share/fonts/opentype/roboto/slab/RobotoSlab-Bold.otf",
     };
     for (const char* path : candidates) {
