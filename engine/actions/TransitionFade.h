@@ -37,6 +37,7 @@ public:
     void finish();
 
     void update(float dt) override;
+    using Node::visit;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
 
 private:

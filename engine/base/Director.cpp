@@ -154,6 +154,7 @@ void Director::mainLoop() {
             _actionManager.update(_deltaTime * _scheduler.getTimeScale());
         }
         drawScene();
+        if (_view) _view->swapBuffers();
         ++_frames;
     }
     AutoreleasePool::instance().drain();
@@ -179,7 +180,6 @@ void Director::drawScene() {
         renderer->clear(Color4F(0.f, 0.f, 0.f, 1.f));
     if (_runningScene) _runningScene->visit(*renderer, AffineTransform::identity(), true);
     renderer->flush();
-    if (_view) _view->swapBuffers();
 }
 
 void Director::setAnimationInterval(double seconds) {

@@ -53,7 +53,8 @@ public:
     // One frame (see above). While stopped (stopAnimation) it only polls input and
     // drains the pool; while paused, time stands still but the scene is drawn.
     void mainLoop();
-    // Draws the running scene and presents it; mainLoop calls it.
+    // Draws the running scene into the back buffer without presenting it, so that a
+    // caller may read the screen back (Renderer::readScreen) before mainLoop presents.
     void drawScene();
 
     // The frame interval the host paces mainLoop() by; 1/60 s by default.

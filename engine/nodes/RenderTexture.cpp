@@ -85,11 +85,9 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool isPNG) {
     }
     const std::string path =
         fileName[0] == '/' ? fileName : FileUtils::getInstance()->getWritablePath() + fileName;
+    // Both steps log their own failures.
     Image* image = newImage();
-    if (!image || !image->saveToFile(path, isPNG)) {
-        logError("RENDERTEXTURE: cannot save %s", path.c_str());
-        return false;
-    }
+    if (!image || !image->saveToFile(path, isPNG)) return false;
     Trace::instance().record("file", {{"op", "write"}, {"path", path}});
     return true;
 }

@@ -43,6 +43,7 @@ public:
     // into place. False (logged) on failure.
     bool saveToFile(const std::string& fileName, bool isPNG = true);
 
+    using Node::visit;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
 
 private:

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "TempDir.h"
+#include "actions/TransitionFade.h"
+#include "base/EventListenerKeyboard.h"
+#include "base/EventListenerTouchOneByOne.h"
+#include "base/Trace.h"
+#include "nodes/Layer.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Scene.h"
+#include "renderer/Image.h"
+
+using namespace engine;
+
+namespace {
+
+// A named layer that logs its life-cycle calls with the frame they happened in, and
+// counts the touches and keys it hears.
+class Probe : public Layer {
+public:
+    static Probe* create(const std::string& name, std::vector<std::string>* log) {
+        auto* probe = new Probe();
+        probe->init();
+        probe->setName(name);
+        probe->_log = log;
+        probe->autorelease();
+        auto* touch = EventListenerTouchOneByOne::create();
+        touch->onTouchBegan = [probe](Touch*, Event*) {
+            ++probe->touches;
+            return true;
+        };
+        probe->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, probe);
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [probe](int, Event*) { ++probe->keys; };
+        probe->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, probe);
+        return probe;
+    }
+    // The scene holding a new probe.
+    static Scene* scene(const std::string& name, std::vector<std::string>* log) {
+        Scene* s = Scene::create();
+        s->addChild(create(name, log));
+        return s;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        note("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Layer::onEnterTransitionDidFinish();
+        note("shown");
+    }
+    void onExitTransitionDidStart() override {
+        note("leaving");
+        Layer::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        note("exit");
+        Layer::onExit();
+    }
+    void cleanup() override {
+        note("cleanup");
+        Layer::cleanup();
+    }
+
+    int touches = 0;
+    int keys = 0;
+
+private:
+    void note(const char* what) {
+        _log->push_back(getName() + " " + what + " @" +
+                        std::to_string(Director::getInstance()->getTotalFrames()));
+    }
+    std::vector<std::string>* _log = nullptr;
+};
+
+class DirectorTest : public EngineTest {
+protected:
+    unsigned frame() const { return Director::getInstance()->getTotalFrames(); }
+    std::vector<std::string> log;
+};
+
+TEST_F(DirectorTest, ReplaceSceneSwapsAtOnce) {
+    Director* director = Director::getInstance();
+    Scene* first = Probe::scene("A", &log);
+    director->replaceScene(first);
+    Scene* second = Probe::scene("B", &log);
+    const std::string f = std::to_string(frame());
+    director->replaceScene(second);
+    EXPECT_EQ(director->getRunningScene(), second);
+    EXPECT_FALSE(first->isRunning());
+    const std::vector<std::string> expected = {"A enter @" + f, "A shown @" + f,   "A leaving @" + f,
+                                               "A exit @" + f,  "A cleanup @" + f, "B enter @" + f,
+                                               "B shown @" + f};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(DirectorTest, FadeTakesOneSecondAndCallsTheScenesAtTheirTimes) {
+    Director* director = Director::getInstance();
+    Scene* oldScene = Probe::scene("Old", &log);
+    director->replaceScene(oldScene);
+    frames(1);
+    log.clear();
+    Scene* newScene = Probe::scene("New", &log);
+    const unsigned start = frame();
+    director->replaceScene(TransitionFade::create(1.0f, newScene));
+    EXPECT_TRUE(director->isInTransition());
+    EXPECT_EQ(director->getRunningScene()->getChildrenCount(), 0u);  // the transition itself
+    seconds(1.0);
+    EXPECT_FALSE(director->isInTransition());
+    EXPECT_EQ(director->getRunningScene(), newScene);
+    // The transition's clock starts with the first frame after it began: half way is
+    // the 30th frame, the end the 60th.
+    const auto at = [&](unsigned f) { return std::to_string(start + f); };
+    const std::vector<std::string> expected = {"Old leaving @" + at(0), "Old exit @" + at(29),
+                                               "New enter @" + at(29), "Old cleanup @" + at(59),
+                                               "New shown @" + at(59)};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(DirectorTest, InputIsIgnoredDuringAFade) {
+    Director* director = Director::getInstance();
+    Scene* oldScene = Probe::scene("Old", &log);
+    director->replaceScene(oldScene);
+    auto* oldProbe = static_cast<Probe*>(oldScene->getChildren().at(0));
+    oldProbe->retain();  // read after its scene has gone
+    director->injectTouch(0, Vec2(10, 10));
+    director->injectTouch(2, Vec2(10, 10));
+    EXPECT_EQ(oldProbe->touches, 1);
+
+    Scene* newScene = Probe::scene("New", &log);
+    auto* newProbe = static_cast<Probe*>(newScene->getChildren().at(0));
+    director->replaceScene(TransitionFade::create(1.0f, newScene));
+    for (int i = 0; i < 60; ++i) {
+        director->injectTouch(0, Vec2(10, 10));
+        director->injectKey(6, false);
+        director->injectTouch(2, Vec2(10, 10));
+        frames(1);
+    }
+    EXPECT_EQ(oldProbe->touches, 1);
+    EXPECT_EQ(newProbe->touches, 0);
+    EXPECT_EQ(newProbe->keys, 0);
+    director->injectTouch(0, Vec2(10, 10));
+    director->injectKey(6, false);
+    EXPECT_EQ(newProbe->touches, 1);
+    EXPECT_EQ(newProbe->keys, 1);
+    director->injectTouch(2, Vec2(10, 10));
+    oldProbe->release();
+}
+
+TEST_F(DirectorTest, ATouchCaughtByAFadeIsCancelled) {
+    Director* director = Director::getInstance();
+    std::vector<std::string> phases;
+    Scene* oldScene = Scene::create();
+    Layer* layer = Layer::create();
+    oldScene->addChild(layer);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        phases.push_back("began");
+        return true;
+    };
+    listener->onTouchEnded = [&](Touch*, Event*) { phases.push_back("ended"); };
+    listener->onTouchCancelled = [&](Touch*, Event*) { phases.push_back("cancelled"); };
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    director->replaceScene(oldScene);
+    director->injectTouch(0, Vec2(5, 5));
+    director->replaceScene(TransitionFade::create(1.0f, Scene::create()));
+    director->injectTouch(1, Vec2(6, 6));
+    director->injectTouch(2, Vec2(6, 6));
+    EXPECT_EQ(phases, (std::vector<std::string>{"began", "cancelled"}));
+    director->getEventDispatcher()->removeEventListener(listener);
+}
+
+TEST_F(DirectorTest, ReplacingDuringAFadeFinishesItFirst) {
+    Director* director = Director::getInstance();
+    director->replaceScene(Probe::scene("A", &log));
+    Scene* b = Probe::scene("B", &log);
+    director->replaceScene(TransitionFade::create(1.0f, b));
+    seconds(0.2);
+    Scene* c = Probe::scene("C", &log);
+    director->replaceScene(c);
+    EXPECT_EQ(director->getRunningScene(), c);
+    EXPECT_FALSE(director->isInTransition());
+    EXPECT_FALSE(b->isRunning());
+    seconds(1.0);  // nothing of the abandoned fade runs on
+    EXPECT_EQ(director->getRunningScene(), c);
+}
+
+TEST_F(DirectorTest, StoppedLoopAdvancesNoTimeAndDrawsNothing) {
+    Director* director = Director::getInstance();
+    Node* node = Node::create();
+    scene()->addChild(node);
+    int ticks = 0;
+    node->schedule([&](float) { ++ticks; }, "tick");
+    const double before = director->getTotalTime();
+    director->stopAnimation();
+    frames(10);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_DOUBLE_EQ(director->getTotalTime(), before);
+    director->startAnimation();
+    frames(10);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_NEAR(director->getTotalTime() - before, 10.0 / 60.0, 1e-9);
+    director->pause();
+    frames(5);
+    EXPECT_EQ(ticks, 10);
+    director->resume();
+}
+
+TEST_F(DirectorTest, TraceRecordsTheSceneWhenItStartsToShow) {
+    TempDir dir;
+    const std::string path = dir.path() + "trace.jsonl";
+    ASSERT_TRUE(Trace::instance().open(path));
+    Director* director = Director::getInstance();
+    director->replaceScene(Probe::scene("Home", &log));
+    frames(3);
+    director->replaceScene(TransitionFade::create(1.0f, Probe::scene("Select", &log)));
+    Trace::instance().close();
+    const std::string text = readTextFile(path);
+    const size_t home = text.find(R"("name":"Home")");
+    const size_t select = text.find(R"("name":"Select")");
+    EXPECT_NE(home, std::string::npos) << text;
+    EXPECT_NE(select, std::string::npos) << text;
+    EXPECT_LT(home, select);
+    EXPECT_NE(text.find(R"("event":"scene")"), std::string::npos);
+}
+
+}  // namespace

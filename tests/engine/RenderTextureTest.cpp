@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "EngineFixture.h"
+#include "TempDir.h"
+#include "base/FileUtils.h"
+#include "base/NotificationCenter.h"
+#include "nodes/LayerColor.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
+#include "renderer/Image.h"
+#include "renderer/Texture2D.h"
+
+using namespace engine;
+using gltest::colorNear;
+using gltest::pixelAt;
+
+namespace {
+
+const Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+
+class RenderTextureTest : public EngineTest {
+protected:
+    // A 4 x 4 canvas holding the quadrants picture (red, green / blue, white) upright.
+    RenderTexture* paintedCanvas() {
+        RenderTexture* canvas = RenderTexture::create(4, 4);
+        if (!canvas) return nullptr;
+        Sprite* picture = Sprite::createWithTexture(gltest::texture(2, 2, {kRed, kGreen, kBlue, kWhite}));
+        picture->setScale(2.f);
+        picture->setPosition(2, 2);
+        canvas->beginWithClear(0, 0, 0, 0);
+        picture->visit();
+        canvas->end();
+        return canvas;
+    }
+
+    void expectQuadrants(Image* image, int size) {
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->getWidth(), size);
+        const int h = size / 2;
+        EXPECT_TRUE(colorNear(pixelAt(image, 0, 0), kRed));
+        EXPECT_TRUE(colorNear(pixelAt(image, size - 1, 0), kGreen));
+        EXPECT_TRUE(colorNear(pixelAt(image, 0, size - 1), kBlue));
+        EXPECT_TRUE(colorNear(pixelAt(image, size - 1, size - 1), kWhite));
+        EXPECT_TRUE(colorNear(pixelAt(image, h - 1, h - 1), kRed));
+    }
+};
+
+TEST_F(RenderTextureTest, ReadsBackUpright) {
+    RenderTexture* canvas = paintedCanvas();
+    ASSERT_NE(canvas, nullptr);
+    expectQuadrants(canvas->newImage(), 4);
+}
+
+TEST_F(RenderTextureTest, ItsSpriteShowsTheCanvasUprightCentredOnTheNode) {
+    RenderTexture* canvas = paintedCanvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->getSprite()->isFlippedY());
+    // Drawn into a second canvas through the node: the picture is centred on the node.
+    canvas->setPosition(4, 4);
+    RenderTexture* copy = RenderTexture::create(8, 8);
+    copy->begin();
+    canvas->visit();
+    copy->end();
+    Image* image = copy->newImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(colorNear(pixelAt(image, 2, 2), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(image, 5, 2), kGreen));
+    EXPECT_TRUE(colorNear(pixelAt(image, 2, 5), kBlue));
+    EXPECT_TRUE(colorNear(pixelAt(image, 5, 5), kWhite));
+    EXPECT_TRUE(colorNear(pixelAt(image, 0, 0), Color4B(0, 0, 0, 0)));
+}
+
+TEST_F(RenderTextureTest, ClearSetsEveryPixel) {
+    RenderTexture* canvas = paintedCanvas();
+    canvas->clear(0.f, 0.f, 1.f, 1.f);
+    Image* image = canvas->newImage();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) ASSERT_TRUE(colorNear(pixelAt(image, x, y), kBlue));
+}
+
+TEST_F(RenderTextureTest, RefusesSizesThatAreNotPositive) {
+    EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
+    EXPECT_EQ(RenderTexture::create(10, -3), nullptr);
+}
+
+TEST_F(RenderTextureTest, SavesIntoTheWritableDirectory) {
+    TempDir dir;
+    FileUtils* files = FileUtils::getInstance();
+    const std::string oldWritable = files->getWritablePath();
+    files->setWritablePath(dir.path());
+    RenderTexture* canvas = paintedCanvas();
+    ASSERT_TRUE(canvas->saveToFile("canvas.png", true));
+    Image* loaded = Image::create();
+    ASSERT_TRUE(loaded->initWithFile(dir.path() + "canvas.png"));
+    expectQuadrants(loaded, 4);
+    EXPECT_TRUE(canvas->saveToFile("canvas.jpg", false));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "canvas.jpg"));
+    // A folder that does not exist cannot take the file.
+    EXPECT_FALSE(canvas->saveToFile(dir.path() + "missing/folder/x.png", true));
+    EXPECT_FALSE(canvas->saveToFile("", true));
+    files->setWritablePath(oldWritable);
+}
+
+TEST_F(RenderTextureTest, KeepsItsPixelsAcrossBackgroundAndForeground) {
+    RenderTexture* canvas = paintedCanvas();
+    NotificationCenter::getInstance()->postNotification("event_come_to_background");
+    // What a lost context would leave behind.
+    canvas->clear(0.f, 0.f, 0.f, 0.f);
+    NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
+    expectQuadrants(canvas->newImage(), 4);
+}
+
+TEST_F(RenderTextureTest, ContentScaleFactorMultipliesThePixels) {
+    Director* director = Director::getInstance();
+    director->setContentScaleFactor(2.f);
+    RenderTexture* canvas = RenderTexture::create(3, 2);
+    director->setContentScaleFactor(1.f);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->getSprite()->getTexture()->getPixelsWide(), 6);
+    EXPECT_EQ(canvas->getSprite()->getTexture()->getPixelsHigh(), 4);
+    EXPECT_EQ(canvas->getSprite()->getContentSize(), Size(3, 2));
+}
+
+TEST_F(RenderTextureTest, DirectorDrawsTheRunningSceneOnTheScreen) {
+    LayerColor* layer = LayerColor::create(Color4B(0, 255, 0, 255));
+    scene()->addChild(layer);
+    Director::getInstance()->drawScene();
+    Image* shot = Renderer::getInstance()->readScreen(300, 400, 1, 1);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(colorNear(pixelAt(shot, 0, 0), kGreen));
+    layer->setVisible(false);
+    Director::getInstance()->drawScene();
+    shot = Renderer::getInstance()->readScreen(300, 400, 1, 1);
+    EXPECT_TRUE(colorNear(pixelAt(shot, 0, 0), Color4B(0, 0, 0, 255)));
+}
+
+}  // namespace
