@@ -30,9 +30,16 @@ ScrollView* ScrollView::create() {
 }
 
 ScrollView* ScrollView::create(const Size& viewSize) {
-    ScrollView* view = create();
-    view->setContentSize(viewSize);
+    auto* view = new ScrollView();
+    view->initWithViewSize(viewSize);
+    view->autorelease();
     return view;
+}
+
+bool ScrollView::initWithViewSize(const Size& viewSize) {
+    if (!init()) return false;
+    setContentSize(viewSize);
+    return true;
 }
 
 ScrollView::~ScrollView() = default;

@@ -144,6 +144,8 @@ protected:
     ScrollView() = default;
     ~ScrollView() override;
     bool init() override;
+    // init() with the view size; for subclasses made with their own view size.
+    bool initWithViewSize(const Size& viewSize);
 
     // The drag, seen the same way whether the touch is the view's own or a child's.
     virtual void handlePressLogic(Touch* touch);

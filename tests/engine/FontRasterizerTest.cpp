@@ -117,6 +117,39 @@ TEST(FontRasterizer, PixelsArePremultipliedInTheTextColour) {
     EXPECT_GT(opaque, 50);
 }
 
+TEST(FontRasterizer, OutlineAndShadowWidenTheInkInTheirColours) {
+    auto& fonts = FontRasterizer::getInstance();
+    TextStyle plain = styleWithWrap(0);
+    TextBitmap base;
+    ASSERT_TRUE(fonts.render("Lumora", plain, base));
+
+    TextStyle outlined = plain;
+    outlined.outlineSize = 3;
+    outlined.outlineColor = {0, 0, 255, 255};
+    TextStyle shadowed = plain;
+    shadowed.shadow = true;
+    shadowed.shadowDx = 4;
+    shadowed.shadowDy = 5;
+    shadowed.shadowColor = {0, 255, 0, 255};
+    struct Case {
+        const TextStyle* style;
+        int extraW, extraH;
+        int channel;  // the effect's colour channel, seen where the white glyphs are not
+    };
+    for (const Case& c : {Case{&outlined, 6, 6, 2}, Case{&shadowed, 4, 5, 1}}) {
+        TextBitmap b;
+        ASSERT_TRUE(fonts.render("Lumora", *c.style, b));
+        EXPECT_EQ(b.width, base.width + c.extraW);
+        EXPECT_EQ(b.height, base.height + c.extraH);
+        int effectOnly = 0;
+        for (size_t i = 0; i < b.pixels.size(); i += 4) {
+            const uint8_t* p = &b.pixels[i];
+            if (p[3] == 255 && p[c.channel] == 255 && p[0] == 0) ++effectOnly;
+        }
+        EXPECT_GT(effectOnly, 100) << "channel " << c.channel;
+    }
+}
+
 TEST(FontRasterizer, MissingFontLogsOnceAndDrawsNothing) {
     int lines = 0;
     engine::setLogObserver([&](engine::LogLevel level, const std::string& message) {
