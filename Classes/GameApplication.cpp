@@ -1,1 +1,99 @@
 #include "GameApplication.h"
+
+#include <string>
+#include <vector>
+
+#include "Db/DatabaseHelper.h"
+#include "Scene/Loading.h"
+#include "Utils/MyAdManager.h"
+#include "Utils/UserManager.h"
+#include "Utils/ZRVisibleRect.h"
+#include "audio/AudioEngine.h"
+#include "base/Director.h"
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/UserDefault.h"
+#include "nodes/Scene.h"
+#include "platform/GLView.h"
+
+namespace {
+
+constexpr float kDesignWidth = 640.f;
+constexpr float kDesignHeight = 960.f;
+constexpr float kHdFrameEdge = 2000.f;
+
+std::vector<std::string> searchPathsFor(const engine::Size& frame) {
+    std::vector<std::string> paths;
+    if (frame.width >= kHdFrameEdge || frame.height >= kHdFrameEdge) {
+        paths = {"hd/", "sd/"};
+    } else {
+        paths = {"sd/"};
+    }
+    for (const char* folder : {"data/", "soundbg/", "soundui/", "soundmake/", "soundspa/", "sound2/"}) {
+        paths.emplace_back(folder);
+    }
+    return paths;
+}
+
+}  // namespace
+
+bool GameApplication::applicationDidFinishLaunching() {
+    DatabaseHelper* database = DatabaseHelper::getInstance();
+    bool lCreateRes = database->createDatabase("dress.db");
+    if (!lCreateRes) {
+        engine::fatalError("DB: cannot place the content database: %s (assertion lCreateRes)",
+                           database->lastError().c_str());
+    }
+
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (!settings->getBoolForKey("kIs_Loaded")) {
+        settings->setBoolForKey("kIs_Loaded", true);
+        settings->setBoolForKey("kIs_Sound", true);
+        settings->flush();
+    }
+
+    float volume = settings->getBoolForKey("kIs_Sound") ? 1.0f : 0.0f;
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->setBackgroundMusicVolume(volume);
+    audio->setEffectsVolume(volume);
+
+    UserManager::getInstance()->setModelid(1);
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    if (!view) {
+        view = engine::GLView::createWithWindow("My Game", static_cast<int>(kDesignWidth),
+                                                static_cast<int>(kDesignHeight));
+        if (!view) engine::fatalError("APP: no view could be created");
+        director->setOpenGLView(view);
+    }
+
+    engine::Size frame = view->getFrameSize();
+    ZRVisibleRect::setupVisibleRect(frame, engine::Size(kDesignWidth, kDesignHeight));
+    engine::Size real = ZRVisibleRect::getRealDesignSize();
+    view->setDesignResolutionSize(real.width, real.height, engine::ResolutionPolicy::NO_BORDER);
+
+    engine::FileUtils::getInstance()->setSearchPaths(searchPathsFor(frame));
+
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+
+    engine::Scene* scene = engine::Scene::create();
+    if (engine::Node* loading = Loading::scene()) scene->addChild(loading);
+    director->runWithScene(scene);
+
+    MyAdManager::getInstance()->initAd();
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    engine::AudioEngine::getInstance()->pauseAllEffects();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    engine::AudioEngine::getInstance()->resumeAllEffects();
+}

@@ -1,7 +1,12 @@
 #pragma once
 
-// The application object; its launch sequence arrives with the desktop host.
-class GameApplication {
+#include "platform/Application.h"
+
+// The application object: runs the launch sequence and reacts to the app going to
+// the background and coming back.
+class GameApplication : public engine::Application {
 public:
-    GameApplication() = default;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
 };

@@ -1,1 +1,110 @@
-int main() { return 0; }
+// The desktop host: parses the command line, makes the window (or an offscreen
+// view), runs the application and, headless, a scripted session.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Bench.h"
+#include "CommandLine.h"
+#include "DemoSession.h"
+#include "GameApplication.h"
+#include "base/Director.h"
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/Trace.h"
+#include "nodes/Scene.h"
+#include "platform/GLView.h"
+#include "platform/SessionRunner.h"
+#include "platform/SessionScript.h"
+
+namespace {
+
+void configureFiles(const CommandLine& cl) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!cl.assetsDir.empty()) files->setResourceRoot(cl.assetsDir);
+    if (!cl.dataDir.empty()) files->setWritablePath(cl.dataDir);
+    if (!cl.picturesDir.empty()) files->setPicturesPath(cl.picturesDir);
+}
+
+int runScript(const std::string& source, const std::string& shotDir) {
+    std::vector<engine::SessionCommand> commands;
+    std::string error;
+    if (!engine::parseSessionScript(source, commands, error)) {
+        std::fprintf(stderr, "lumora: script %s\n", error.c_str());
+        return 2;
+    }
+    engine::SessionRunner::Hooks hooks;
+    hooks.background = [] { engine::Application::getInstance()->applicationDidEnterBackground(); };
+    hooks.foreground = [] { engine::Application::getInstance()->applicationWillEnterForeground(); };
+    hooks.sceneName = [] { return engine::Director::getInstance()->getShownSceneName(); };
+    engine::SessionRunner runner(std::move(commands), hooks);
+    return runner.run(shotDir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    std::string error;
+    if (!parseCommandLine(argc, argv, cl, error)) {
+        std::fprintf(stderr, "lumora: %s\n\n%s", error.c_str(), usageText());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    engine::setLogVerbose(cl.verbose);
+    if (cl.headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    configureFiles(cl);
+    if (!cl.bench.empty()) return runBenchmarks(cl);
+
+    if (!cl.trace.empty() && !engine::Trace::instance().open(cl.trace)) {
+        std::fprintf(stderr, "lumora: cannot write the trace %s\n", cl.trace.c_str());
+        return 2;
+    }
+
+    engine::GLView* view = nullptr;
+    if (!cl.headless) {
+        view = engine::GLView::createWithWindow("Lumora", cl.width, cl.height);
+        if (!view) {
+            std::fprintf(stderr, "lumora: no display; playing the demo headless instead\n");
+            cl.headless = cl.demo = true;
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        }
+    }
+    if (!view) view = engine::GLView::createOffscreen(cl.width, cl.height);
+    if (!view) {
+        std::fprintf(stderr, "lumora: no OpenGL ES 2 context could be made\n");
+        return 1;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(view);
+    if (cl.headless) director->setFixedTimeStep(engine::SessionRunner::kFrameSeconds);
+
+    GameApplication app;
+    if (!app.applicationDidFinishLaunching()) return 1;
+
+    int status = 0;
+    if (!cl.script.empty()) {
+        std::string source = engine::FileUtils::getInstance()->getStringFromFile(cl.script);
+        if (source.empty()) {
+            std::fprintf(stderr, "lumora: cannot read the script %s\n", cl.script.c_str());
+            status = 2;
+        } else {
+            status = runScript(source, cl.outDir);
+        }
+    } else if (cl.demo) {
+        std::string out = cl.outDir.empty() ? std::string("out/demo") : cl.outDir;
+        engine::FileUtils::getInstance()->createDirectory(out);
+        status = runScript(demoSessionScript(), out);
+        if (status == 0) std::printf("lumora: demo screenshots are in %s\n", out.c_str());
+    } else {
+        while (!director->isEnding()) director->mainLoop();
+    }
+    engine::Trace::instance().close();
+    return status;
+}

@@ -136,6 +136,7 @@ void Director::transitionFinished(TransitionFade* transition) {
 
 void Director::recordSceneShown(Scene* scene) {
     const std::string name = scene->getTraceName();
+    _shownSceneName = name;
     logDebug("DIRECTOR: scene %s", name.c_str());
     Trace::instance().record("scene", {{"name", name}});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 #include "actions/ActionManager.h"
 #include "base/EventDispatcher.h"
@@ -49,6 +50,8 @@ public:
     Scene* getRunningScene() const { return _runningScene; }
     // True while a scene transition runs; touches and keys are ignored then.
     bool isInTransition() const { return _transition != nullptr; }
+    // Trace name of the scene last put on screen (the incoming one during a fade).
+    const std::string& getShownSceneName() const { return _shownSceneName; }
 
     // One frame (see above). While stopped (stopAnimation) it only polls input and
     // drains the pool; while paused, time stands still but the scene is drawn.
@@ -128,6 +131,7 @@ private:
     bool _paused = false;
     bool _displayStats = false;
     bool _ending = false;
+    std::string _shownSceneName;
 };
 
 }  // namespace engine

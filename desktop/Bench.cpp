@@ -1,0 +1,13 @@
+#include "Bench.h"
+
+#include <cstdio>
+
+#include "BenchSprites.h"
+
+int runBenchmarks(const CommandLine& cl) {
+    bool all = cl.bench == "all";
+    bool ok = true;
+    if (all || cl.bench == "sprites") ok = runSpritesBenchmark() && ok;
+    if (!ok) std::fprintf(stderr, "lumora: a benchmark failed\n");
+    return ok ? 0 : 1;
+}

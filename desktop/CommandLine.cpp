@@ -1,0 +1,96 @@
+#include "CommandLine.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool parseSize(const char* text, int& w, int& h) {
+    int a = 0, b = 0;
+    char tail = 0;
+    if (std::sscanf(text, "%dx%d%c", &a, &b, &tail) != 2) return false;
+    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "Usage: lumora [options]\n"
+           "  (no options)            play in a 640 x 960 window; the mouse is the finger, Escape is back\n"
+           "  --size WxH              frame size in pixels (e.g. 1080x1920, 1536x2048)\n"
+           "  --data-dir DIR          writable directory (default $XDG_DATA_HOME/lumora/)\n"
+           "  --pictures-dir DIR      where exported photos go (default the XDG pictures folder)\n"
+           "  --assets DIR            content folder (default: assets/ next to the program)\n"
+           "  --headless              run offscreen on the fixed 1/60 s clock\n"
+           "  --script FILE           run a scripted session (implies --headless)\n"
+           "  --trace FILE            write the session trace (JSON lines)\n"
+           "  --demo [--out DIR]      play a whole session headless, writing screenshots to DIR\n"
+           "  --bench [sprites|dabs|scenes|all]   run the benchmarks and print RESULT lines\n"
+           "  --verbose               print debug log lines\n"
+           "  --help                  this text\n";
+}
+
+bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
+            out.help = true;
+        } else if (!std::strcmp(arg, "--headless")) {
+            out.headless = true;
+        } else if (!std::strcmp(arg, "--verbose")) {
+            out.verbose = true;
+        } else if (!std::strcmp(arg, "--demo")) {
+            out.demo = true;
+            out.headless = true;
+        } else if (!std::strcmp(arg, "--bench")) {
+            out.bench = "all";
+            if (i + 1 < argc && argv[i + 1][0] != '-') out.bench = argv[++i];
+            out.headless = true;
+        } else if (!std::strcmp(arg, "--size")) {
+            const char* v = value(arg);
+            if (!v) return false;
+            if (!parseSize(v, out.width, out.height)) {
+                error = std::string("--size wants WxH, got ") + v;
+                return false;
+            }
+        } else {
+            std::string* target = nullptr;
+            if (!std::strcmp(arg, "--script"))
+                target = &out.script;
+            else if (!std::strcmp(arg, "--trace"))
+                target = &out.trace;
+            else if (!std::strcmp(arg, "--out"))
+                target = &out.outDir;
+            else if (!std::strcmp(arg, "--data-dir"))
+                target = &out.dataDir;
+            else if (!std::strcmp(arg, "--pictures-dir"))
+                target = &out.picturesDir;
+            else if (!std::strcmp(arg, "--assets"))
+                target = &out.assetsDir;
+            if (!target) {
+                error = std::string("unknown option ") + arg;
+                return false;
+            }
+            const char* v = value(arg);
+            if (!v) return false;
+            *target = v;
+            if (target == &out.script) out.headless = true;
+        }
+    }
+    if (!out.bench.empty() && out.bench != "sprites" && out.bench != "dabs" && out.bench != "scenes" &&
+        out.bench != "all") {
+        error = "unknown benchmark " + out.bench;
+        return false;
+    }
+    return true;
+}

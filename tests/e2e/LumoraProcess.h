@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// Runs the real game binary and reads what it left behind.
+namespace e2e {
+
+// A fresh temporary folder, removed when the object dies.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return _path; }
+    std::string file(const std::string& name) const { return _path + "/" + name; }
+
+private:
+    std::string _path;
+};
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs LUMORA_BIN with `args` (each passed as one argument), headless and silent.
+RunResult runLumora(const std::vector<std::string>& args);
+
+void writeFile(const std::string& path, const std::string& text);
+std::string readFile(const std::string& path);
+
+// The trace's lines, parsed; lines that do not parse are skipped.
+std::vector<nlohmann::json> readTrace(const std::string& path);
+// Lines whose "event" is `event`.
+std::vector<nlohmann::json> eventsOf(const std::vector<nlohmann::json>& trace, const std::string& event);
+
+// Width and height from a PNG file's header; {0, 0} when it is not a PNG.
+std::pair<int, int> pngSize(const std::string& path);
+
+}  // namespace e2e
