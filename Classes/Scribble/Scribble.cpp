@@ -1,0 +1,232 @@
+#include "Scribble/Scribble.h"
+
+#include <cmath>
+
+#include "Scribble/ScribbleAssert.h"
+#include "Scribble/ScribbleShaders.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "math/AffineTransform.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
+#include "renderer/GL.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+
+using engine::RenderTexture;
+using engine::Sprite;
+using engine::Vec2;
+
+const char* const kScribbleShaderName = "kScribbleShaderName";
+
+namespace {
+const char* const kFile = "Classes/Scribble/Scribble";
+
+// Where world points land in the canvas picture (origin at its bottom-left corner). The
+// render texture draws its picture under its own transform, not as a child.
+engine::AffineTransform worldToPicture(RenderTexture* canvas) {
+    const engine::AffineTransform pictureToWorld =
+        canvas->getNodeToWorldTransform().concat(canvas->getSprite()->getNodeToParentTransform());
+    return pictureToWorld.inverse();
+}
+}  // namespace
+
+void setShaderPrograms(engine::Node* node, engine::GLProgram* program) {
+    if (!node) return;
+    node->setGLProgram(program);
+    // Walked over a copy of the list, which stays valid whatever the calls do to the node.
+    const engine::Vector<engine::Node*> children = node->getChildren();
+    for (engine::Node* child : children) setShaderPrograms(child, program);
+}
+
+Scribble::Scribble(Sprite* brush) {
+    SCRIBBLE_ASSERT(brush, "brush can not be null", kFile);
+    if (!brush) brush = Sprite::create();
+    engine::assignRetained(_brush, brush);
+}
+
+Scribble::~Scribble() {
+    engine::releaseAndNull(_target);
+    engine::releaseAndNull(_brush);
+}
+
+engine::GLProgram* Scribble::loadShader(const std::string& fragmentSource, const std::string& name) {
+    engine::GLProgram* program = engine::GLProgram::createWithFragment(fragmentSource);
+    // Reported in the painting module's own words; the program is kept when it exists.
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        engine::logError("OpenGL error 0x%04X in %s %s %d\n", error, kFile, "loadShader", __LINE__);
+    }
+    if (program) engine::GLProgramCache::getInstance()->addGLProgram(program, name);
+    return program;
+}
+
+void Scribble::installProgram(const char* fragmentSource) {
+    engine::GLProgram* program = loadShader(fragmentSource, kScribbleShaderName);
+    if (!program) return;
+    engine::GLProgramState* current = _brush->getGLProgramState();
+    if (current && current->getGLProgram() == program) return;
+    setShaderPrograms(_brush, program);
+    setBrushAlphaTestValue(0.f);
+    setTargetAlphaTestValue(0.f);
+    setTargetSolid(true);
+    setBrushTexture();
+}
+
+void Scribble::setBrushShader() {
+    installProgram(ScribbleShader_frag);
+}
+
+engine::GLProgramState* Scribble::programState() const {
+    return _brush->getGLProgramState();
+}
+
+void Scribble::setBrush(engine::Texture2D* texture) {
+    SCRIBBLE_ASSERT(texture, "brush texture can not be null", kFile);
+    if (!texture) return;
+    const engine::Size size = texture->getContentSize();
+    _brush->setTexture(texture);
+    _brush->setTextureRect(engine::Rect(0.f, 0.f, size.width, size.height));
+    setBrushTexture();
+}
+
+void Scribble::setBrushTexture() {
+    engine::GLProgramState* state = programState();
+    if (!state) return;
+    const engine::Size& size = _brush->getContentSize();
+    state->setUniformVec2("v_texSize_brush", Vec2(size.width, size.height));
+    state->setUniformTexture("s_texture_brush", _brush->getTexture());
+}
+
+void Scribble::setBrushType(BrushType type) {
+    _brushType = type;
+    switch (type) {
+        case Paint:
+            _brush->setBlendFunc({GL_ONE, GL_ZERO});
+            break;
+        case Erase:
+            _brush->setBlendFunc({GL_ZERO, GL_ZERO});
+            break;
+        default:
+            break;
+    }
+}
+
+void Scribble::setTarget(Sprite* target) {
+    SCRIBBLE_ASSERT(target, "target can not be null", kFile);
+    if (!target) return;
+    if (_target && target->getTexture() == _target->getTexture()) return;
+    engine::assignRetained(_target, target);
+    setTargetTexture(target);
+}
+
+Sprite* Scribble::getTarget() const {
+    return _target;
+}
+
+bool Scribble::hasPaintSource() const {
+    return _target != nullptr;
+}
+
+void Scribble::setTargetTexture(Sprite* target) {
+    engine::GLProgramState* state = programState();
+    if (!target || !state) return;
+    const engine::Size& size = target->getContentSize();
+    state->setUniformVec2("v_texSize_target", Vec2(size.width, size.height));
+    state->setUniformTexture("s_texture_target", target->getTexture());
+}
+
+void Scribble::setTargetSolid(bool solid) {
+    if (engine::GLProgramState* state = programState()) state->setUniformInt("v_solid_brush", solid ? 1 : 0);
+}
+
+void Scribble::setBrushAlphaTestValue(float value) {
+    SCRIBBLE_ASSERT(value >= 0.f && value <= 1.f, "Apha value must in [0.0,1.0]", kFile);
+    if (engine::GLProgramState* state = programState()) state->setUniformFloat("f_alpha_value_brush", value);
+}
+
+void Scribble::setTargetAlphaTestValue(float value) {
+    SCRIBBLE_ASSERT(value >= 0.f && value <= 1.f, "Apha value must in [0.0,1.0]", kFile);
+    if (engine::GLProgramState* state = programState()) state->setUniformFloat("f_alpha_value_target", value);
+}
+
+void Scribble::setPaintPosition(const Vec2& point) {
+    Sprite* target = getTarget();
+    engine::GLProgramState* state = programState();
+    if (!target || !state) return;
+    // The target's position is its centre and the brush is centred on the point; scales
+    // and anchors are not consulted. Texture space runs y downwards.
+    const Vec2& at = target->getPosition();
+    const engine::Size& targetSize = target->getContentSize();
+    const engine::Size& brushSize = _brush->getContentSize();
+    const double x = (double(point.x) - at.x) + targetSize.width / 2.0 - brushSize.width / 2.0;
+    const double y =
+        targetSize.height - ((double(point.y) - at.y) + targetSize.height / 2.0 + brushSize.height / 2.0);
+    state->setUniformVec2("v_texCoord_target", Vec2(static_cast<float>(x), static_cast<float>(y)));
+}
+
+std::vector<Vec2> Scribble::interpolate(const Vec2& from, const Vec2& to, float step) const {
+    std::vector<Vec2> points;
+    const float distance = from.distance(to);
+    if (!std::isfinite(distance) || distance < 1.f) return points;
+    // A step below 1 (a brush under 4 points) would never advance.
+    if (!(step >= 1.f)) step = 1.f;
+    const int count = static_cast<int>(distance);
+    points.reserve(static_cast<size_t>(count / step) + 1);
+    const Vec2 delta = to - from;
+    for (int i = 0; i < count; i = static_cast<int>(static_cast<float>(i) + step)) {
+        points.push_back(from + delta * (static_cast<float>(i) / distance));
+    }
+    return points;
+}
+
+void Scribble::paint(RenderTexture* canvas, const Vec2& point) {
+    paint(canvas, std::vector<Vec2>{point});
+}
+
+void Scribble::paint(RenderTexture* canvas, const Vec2& from, const Vec2& to) {
+    const double step = static_cast<int>(_brush->getContentSize().width / 4.0 * _brush->getScaleX());
+    paint(canvas, interpolate(from, to, static_cast<float>(step)));
+}
+
+void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points) {
+    SCRIBBLE_ASSERT(canvas, "canvas can not be null", kFile);
+    if (!canvas || points.empty()) return;
+    SCRIBBLE_ASSERT(hasPaintSource(), "target can not be null: nothing painted", kFile);
+    if (!hasPaintSource()) return;
+    const engine::AffineTransform toPicture = worldToPicture(canvas);
+    const engine::Size& pictureSize = canvas->getSprite()->getContentSize();
+    const engine::Rect bounds(0.f, 0.f, pictureSize.width, pictureSize.height);
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    for (const Vec2& world : points) {
+        const Vec2 p = toPicture.apply(world);
+        if (!bounds.containsPoint(p)) continue;
+        setPaintPosition(p);
+        _brush->setPosition(p);
+        // One dab at a time: each is in the canvas before the next is placed.
+        canvas->begin();
+        _brush->visit();
+        canvas->end();
+        renderer->flush();
+    }
+}
+
+void Scribble::antiAliasing(RenderTexture* canvas) {
+    SCRIBBLE_ASSERT(canvas, "canvas can not be null", kFile);
+    if (canvas) canvas->getSprite()->getTexture()->setAntiAliasTexParameters();
+}
+
+void Scribble::disAntiAliasing(RenderTexture* canvas) {
+    SCRIBBLE_ASSERT(canvas, "canvas can not be null", kFile);
+    if (canvas) canvas->getSprite()->getTexture()->setAliasTexParameters();
+}
+
+void Scribble::removeTargetObserver(RenderTexture* canvas) {
+    if (!canvas) return;
+    engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
+    center->removeObserver(canvas, "event_come_to_background");
+    center->removeObserver(canvas, "event_come_to_foreground");
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "Scribble/ScribbleNode.h"
+#include "Scribble/ScribbleShape.h"
+#include "math/Color.h"
+
+// A canvas node whose painter clips every dab to a shape picture (ScribbleShape) and
+// can paint a solid colour instead of a target picture. Its canvas is shown with
+// premultiplied-alpha blending.
+class ScribbleShapeNode : public ScribbleNode {
+public:
+    // As ScribbleNode::create. Auto-released; null on failure.
+    static ScribbleShapeNode* create(const engine::Size& size);
+
+    bool initWithSize(const engine::Size& size) override;
+
+    // Owned by this node.
+    ScribbleShape* getScribble() const;
+
+    // A new sprite of picture `path` at `position` (canvas picture space; default the
+    // canvas centre) becomes the shape. Shapes are not cached. False when the picture
+    // cannot be loaded (the shape stays as it was).
+    bool setShape(const std::string& path, const engine::Vec2& position);
+    bool setShape(const std::string& path);
+    // Later dabs use this colour (RGBA, 0..1) until a target picture is given again.
+    bool useTargetColor(const engine::Color4F& color);
+
+protected:
+    ScribbleShapeNode();
+};
