@@ -37,7 +37,8 @@ public:
     const Vector<Bone*>& getBones() const { return _bones; }
 
     // The smallest box, in the parent's space, around the shown displays of the visible
-    // bones; an empty box at the armature's position when nothing is shown.
+    // bones; an empty box at the armature's position when nothing is shown. (Node's own
+    // version, reached through a Node pointer, sees only the armature's empty content size.)
     Rect getBoundingBox() const;
 
     // Recomputes every bone's armature transform from its pose.
