@@ -1,4 +1,5 @@
 #include "nodes/Sprite.h"
+#include "renderer/VisibleOutline.h"
 
 #include <algorithm>
 #include <utility>
@@ -276,7 +277,42 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (maxX < visible.getMinX() || minX > visible.getMaxX() || maxY < visible.getMinY() ||
         minY > visible.getMaxY())
         return;
-    renderer.addQuad(quad, _texture, getGLProgramState(), getDrawBlendFunc());
+    const VisibleOutline* outline = trimmingOutline();
+    if (!outline) {
+        renderer.addQuad(quad, _texture, getGLProgramState(), getDrawBlendFunc());
+        return;
+    }
+    // The quad is a parallelogram in world space, so a point of the picture at (u, v)
+    // maps linearly; the octagon goes out as three convex quads.
+    auto at = [&quad](const Vec2& uv) {
+        V2F_C4B_T2F v;
+        v.vertices = quad.tl.vertices + (quad.tr.vertices - quad.tl.vertices) * uv.x +
+                     (quad.bl.vertices - quad.tl.vertices) * uv.y;
+        v.texCoords = quad.tl.texCoords + (quad.tr.texCoords - quad.tl.texCoords) * uv.x +
+                      (quad.bl.texCoords - quad.tl.texCoords) * uv.y;
+        v.colors = quad.tl.colors;
+        return v;
+    };
+    const auto& c = outline->corners;
+    static constexpr int kParts[3][4] = {{0, 1, 2, 3}, {0, 3, 4, 7}, {4, 5, 6, 7}};
+    for (const auto& part : kParts) {
+        // The batcher draws (tl, bl, tr) and (br, tr, bl): bl-tr is the shared diagonal.
+        Quad piece;
+        piece.bl = at(c[part[0]]);
+        piece.tl = at(c[part[1]]);
+        piece.tr = at(c[part[2]]);
+        piece.br = at(c[part[3]]);
+        renderer.addQuad(piece, _texture, getGLProgramState(), getDrawBlendFunc());
+    }
+}
+
+const VisibleOutline* Sprite::trimmingOutline() const {
+    if (_rectRotated || _flippedX || _flippedY) return nullptr;
+    const VisibleOutline* outline = _texture->getVisibleOutline();
+    if (!outline) return nullptr;
+    const Size whole = _texture->getContentSize();
+    if (_rect.origin.x != 0.f || _rect.origin.y != 0.f || _rect.size != whole) return nullptr;
+    return outline;
 }
 
 }  // namespace engine

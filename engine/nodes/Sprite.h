@@ -10,6 +10,7 @@ namespace engine {
 
 class SpriteFrame;
 class Texture2D;
+struct VisibleOutline;
 
 // A textured quad: a rectangle of a texture (in points, origin at the texture's
 // top-left) drawn at the node's content size, centred on its position by default
@@ -88,6 +89,8 @@ protected:
 
 private:
     void updateQuadPositions();
+    // The picture's visible outline when this sprite shows the whole, unflipped picture.
+    const VisibleOutline* trimmingOutline() const;
     void updateTextureCoords();
     bool usesStandardBlend() const;
 

@@ -67,6 +67,7 @@ bool Texture2D::upload(Image* image) {
     _pixelsWide = image->getWidth();
     _pixelsHigh = image->getHeight();
     _opaque = image->isOpaque();
+    _hasOutline = !_opaque && computeVisibleOutline(image->getData(), _pixelsWide, _pixelsHigh, _outline);
     if (image->hasPremultipliedAlpha() || _opaque) return allocate(image->getData());
     std::vector<unsigned char> premultiplied(image->getData(), image->getData() + image->getDataLen());
     for (size_t i = 0; i + 3 < premultiplied.size(); i += 4) {
@@ -109,6 +110,8 @@ bool Texture2D::allocate(const unsigned char* premultipliedRgba) {
 
 bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {
     if (!premultipliedRgba || !_texture) return false;
+    // Pixels put back by hand (a canvas after a lost context) keep changing afterwards.
+    _hasOutline = false;
     GLStateCache::instance().bindTexture(kWorkUnit, _texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE,

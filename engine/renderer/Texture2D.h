@@ -6,6 +6,7 @@
 #include "math/Geometry.h"
 #include "renderer/GL.h"
 #include "renderer/GLHandle.h"
+#include "renderer/VisibleOutline.h"
 
 namespace engine {
 
@@ -32,6 +33,9 @@ public:
     bool hasPremultipliedAlpha() const { return true; }
     // True when the uploaded picture had no pixel with alpha below 255.
     bool isOpaque() const { return _opaque; }
+    // The outline of the picture's visible pixels when trimming to it saves fill; null
+    // for opaque pictures, render targets and pictures that fill their rectangle.
+    const VisibleOutline* getVisibleOutline() const { return _hasOutline ? &_outline : nullptr; }
 
     // Replaces every pixel with premultiplied RGBA rows, row 0 at texture coordinate
     // t = 0. False for null data or a texture without a GL object.
@@ -58,6 +62,8 @@ private:
     int _pixelsHigh = 0;
     float _contentScale = 1.f;
     bool _opaque = false;
+    bool _hasOutline = false;
+    VisibleOutline _outline;
     bool _linear = true;
     std::string _sourcePath;
     Image* _keptImage = nullptr;

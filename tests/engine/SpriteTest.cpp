@@ -242,3 +242,44 @@ TEST_F(SpriteTest, LayerColorFillsItsSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A centred disc, mirror-symmetric, so flipping it (which draws the whole rectangle)
+// must give the same pixels as the trimmed outline.
+Texture2D* symmetricDisc(int size) {
+    std::vector<Color4B> px(static_cast<size_t>(size) * size, kClear);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - size / 2.f, dy = y + 0.5f - size / 2.f;
+            if (dx * dx + dy * dy <= (size / 2.f - 2) * (size / 2.f - 2)) {
+                px[static_cast<size_t>(y) * size + x] =
+                    Color4B(250, 120, static_cast<uint8_t>(4 * std::abs(dx)), 255);
+            }
+        }
+    }
+    return gltest::texture(size, size, px);
+}
+
+}  // namespace
+
+TEST_F(SpriteTest, TrimmedOutlineDrawsTheSamePixelsAsTheWholeRectangle) {
+    Texture2D* texture = symmetricDisc(32);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture->getVisibleOutline(), nullptr);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(40, 40);
+    sprite->setRotation(30);
+    sprite->setScale(1.7f);
+    Image* trimmed = render(sprite, 80, 80);
+    sprite->setFlippedX(true);
+    Image* whole = render(sprite, 80, 80);
+    ASSERT_TRUE(trimmed && whole);
+    int differing = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            if (!colorNear(pixelAt(trimmed, x, y), pixelAt(whole, x, y), 2)) ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
