@@ -56,9 +56,15 @@ std::string executableFolder() {
     return folderOf(std::string(buffer, static_cast<size_t>(length)));
 }
 
+// Next to the program in a build tree; share/lumora/assets/ beside bin/ once installed.
 std::string defaultResourceRoot() {
     std::string folder = executableFolder();
-    return folder.empty() ? std::string("assets/") : folder + "assets/";
+    if (folder.empty()) return "assets/";
+    std::string besideProgram = folder + "assets/";
+    std::string installed = folder + "../share/lumora/assets/";
+    struct stat info;
+    if (::stat(besideProgram.c_str(), &info) != 0 && ::stat(installed.c_str(), &info) == 0) return installed;
+    return besideProgram;
 }
 
 std::string defaultWritablePath() {
