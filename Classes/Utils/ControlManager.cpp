@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "Scene/Home.h"
+#include "Scene/Select.h"
 #include "actions/TransitionFade.h"
 #include "base/Director.h"
 #include "nodes/Layer.h"
@@ -24,9 +26,9 @@ engine::Scene* placeholderScene(const char* name) {
 
 // The factory of every scene a transition leads to, one entry each.
 struct SceneFactories {
-    SceneFactory home = [] { return placeholderScene("Home"); };
+    SceneFactory home = [] { return Home::createScene(); };
 
-    SceneFactory select = [] { return placeholderScene("Select"); };
+    SceneFactory select = [] { return Select::scene(); };
 
     SceneFactory spa = [] { return placeholderScene("Spa"); };
 

@@ -1,0 +1,139 @@
+#include "Layer/DialogLayer.h"
+
+#include <new>
+
+#include "Utils/MyAdManager.h"
+#include "Utils/ZRVisibleRect.h"
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListenerTouchOneByOne.h"
+#include "base/Log.h"
+#include "base/Trace.h"
+#include "nodes/Label.h"
+#include "nodes/Menu.h"
+#include "nodes/MenuItem.h"
+#include "nodes/Sprite.h"
+#include "platform/ZRSystemFunction.h"
+
+namespace {
+constexpr const char* kFont = "roboto-slab.bold.ttf";
+constexpr float kFontSize = 32.f;
+constexpr float kLineWidth = 400.f;
+const engine::Vec2 kLabelPosition(245.f, 328.f);
+constexpr float kOkY = 172.5f;
+constexpr float kCancelY = 72.5f;
+}  // namespace
+
+DialogLayer* DialogLayer::create() {
+    auto* dialog = new (std::nothrow) DialogLayer();
+    if (dialog && dialog->init() && dialog->initLoad()) {
+        dialog->autorelease();
+        return dialog;
+    }
+    delete dialog;
+    return nullptr;
+}
+
+DialogLayer* DialogLayer::open(engine::Node* parent, int type, DialogDelegate* delegate) {
+    if (!parent || parent->getChildByTag(kPopupTag)) return nullptr;
+    DialogLayer* dialog = create();
+    if (!dialog) return nullptr;
+    dialog->setDialogType(type);
+    dialog->setDialogDelegate(delegate);
+    parent->addChild(dialog, kPopupTag, kPopupTag);
+    return dialog;
+}
+
+const char* DialogLayer::questionFor(int type) {
+    switch (type) {
+        case 1:
+            return "Are you sure you want to exit this game?";
+        case 2:
+            return "Are you sure you want to return to the main menu? Your current progress will be lost.";
+        case 4:
+            return "Are you sure you want to choose another character? Your current progress will be lost.";
+        case 5:
+            return "Are you sure you delete this photo?";
+        default:
+            return "Are you sure you want to reset and start over?";
+    }
+}
+
+bool DialogLayer::initLoad() {
+    engine::Sprite* panel = engine::Sprite::create("dialog_bg.png");
+    if (!panel) {
+        // Without its picture the question still shows, centred on the screen.
+        panel = engine::Sprite::create();
+        panel->setContentSize(engine::Size(490.f, 460.f));
+    }
+    ZRVisibleRect::setPosition(panel, engine::Vec2(320.f, 480.f), false, false, false, false);
+    addChild(panel);
+
+    _messageLabel = engine::Label::createWithTTF("", kFont, kFontSize);
+    _messageLabel->setMaxLineWidth(kLineWidth);
+    _messageLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    _messageLabel->setPosition(kLabelPosition);
+    panel->addChild(_messageLabel);
+
+    const float middle = panel->getContentSize().width / 2.f;
+    auto* cancel = engine::MenuItemImage::create("dialog_btn_cancel.png", "dialog_btn_cancel.png", this,
+                                                 &DialogLayer::onAction);
+    cancel->setTag(kCancelTag);
+    cancel->setPosition(middle, kCancelY);
+    auto* ok =
+        engine::MenuItemImage::create("dialog_btn_ok.png", "dialog_btn_ok.png", this, &DialogLayer::onAction);
+    ok->setTag(kOkTag);
+    ok->setPosition(middle, kOkY);
+
+    _buttonMenu = engine::Menu::create(cancel, ok);
+    _buttonMenu->setPosition(engine::Vec2());
+    _buttonMenu->setAnchorPoint(engine::Vec2());
+    panel->addChild(_buttonMenu);
+
+    // Claims every touch the two buttons leave (the menu, deeper in the tree, is asked
+    // first), so nothing beneath the dialog can be touched.
+    auto* guard = engine::EventListenerTouchOneByOne::create();
+    guard->setSwallowTouches(true);
+    guard->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(guard, this);
+    return true;
+}
+
+void DialogLayer::onEnter() {
+    ParentLayer::onEnter();
+    _messageLabel->setString(questionFor(_dialogType));
+    engine::Trace::instance().record("dialog", {{"type", _dialogType}});
+}
+
+void DialogLayer::onAction(engine::Ref* sender) {
+    if (_buttonLocked) return;
+    _buttonLocked = true;
+    const int tag = static_cast<engine::Node*>(sender)->getTag();
+    const bool ok = tag == kOkTag;
+    engine::Trace::instance().record("dialog-answer", {{"type", _dialogType}, {"ok", ok}});
+    retain();  // the delegate may replace the scene holding the dialog
+    if (ok)
+        answerOk();
+    else
+        removeFromParent();
+    release();
+}
+
+void DialogLayer::answerOk() {
+    switch (_dialogType) {
+        case 1:
+            // Leaving the game: the host hears it first, then the frame loop ends and the
+            // process with it.
+            ZRSystemFunction().endSession();
+            engine::Director::getInstance()->end();
+            return;
+        case 2:
+            if (_dialogDelegate) _dialogDelegate->dialogOk(_dialogType);
+            MyAdManager::getInstance()->backHome();
+            break;
+        default:
+            if (_dialogDelegate) _dialogDelegate->dialogOk(_dialogType);
+            break;
+    }
+    removeFromParent();
+}

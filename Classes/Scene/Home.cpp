@@ -1,0 +1,68 @@
+#include "Scene/Home.h"
+
+#include <new>
+
+#include "Layer/DialogLayer.h"
+#include "Utils/MyAdManager.h"
+#include "audio/AudioEngine.h"
+#include "base/EventKeyboard.h"
+#include "base/UserDefault.h"
+#include "nodes/Scene.h"
+#include "nodes/SpriteFrameCache.h"
+#include "renderer/TextureCache.h"
+
+namespace {
+constexpr int kButtonZ = 20;
+constexpr int kExitQuestion = 1;
+}  // namespace
+
+engine::Scene* Home::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    Home* layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+Home* Home::create() {
+    auto* layer = new (std::nothrow) Home();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool Home::init() {
+    if (!ParentScene::init()) return false;
+    setName("Home");
+    initLoadBg("bg/bg_home.jpg");
+    addButton("home/home_btn_play.png", engine::Vec2(320.f, 332.f), false, true, false, false, kButtonZ,
+              kTagPlay);
+    const bool soundOn = engine::UserDefault::getInstance()->getBoolForKey("kIs_Sound");
+    addButton(soundOn ? "home/home_btn_sound_on.png" : "home/home_btn_sound_off.png",
+              engine::Vec2(127.5f, 109.5f), false, true, false, false, kButtonZ, kTagSoundTitle);
+    addButton("home/home_btn_moregames.png", engine::Vec2(512.5f, 109.5f), false, true, false, false,
+              kButtonZ, kTagMore);
+    engine::AudioEngine::getInstance()->playBackgroundMusic("home.mp3", true);
+    return true;
+}
+
+void Home::onEnter() {
+    ParentScene::onEnter();
+    // The scenes before the title are gone: their pictures can go too.
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    MyAdManager::getInstance()->removeBannerAd();
+}
+
+void Home::playAction() {
+    engine::AudioEngine::getInstance()->playEffect("button_play.mp3");
+    MyAdManager::getInstance()->firstShowAd();
+}
+
+void Home::onKeyReleasedCallBack(int keyCode, engine::Event* event) {
+    if (keyCode != engine::EventKeyboard::kKeyBack) return;
+    DialogLayer::open(this, kExitQuestion, this);
+}

@@ -1,0 +1,43 @@
+#include "Utils/ButtonSprite.h"
+
+#include <new>
+
+#include "Utils/TouchHitTest.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListenerTouchOneByOne.h"
+#include "base/Touch.h"
+
+ButtonSprite* ButtonSprite::create(const std::string& fileName) {
+    auto* sprite = new (std::nothrow) ButtonSprite();
+    if (!sprite) return nullptr;
+    sprite->installListener();
+    sprite->initWithFile(fileName);
+    sprite->autorelease();
+    return sprite;
+}
+
+void ButtonSprite::installListener() {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
+    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onTouchMoved(touch); };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool ButtonSprite::onTouchBegan(engine::Touch* touch) {
+    if (!isTouchOnNode(this, touch->getLocation())) return false;
+    _startPoint = touch->getLocation();
+    _moved = false;
+    return true;
+}
+
+void ButtonSprite::onTouchMoved(engine::Touch* touch) {
+    if (isTouchMoveFar(_startPoint, touch->getLocation())) _moved = true;
+}
+
+void ButtonSprite::onTouchEnded(engine::Touch* touch) {
+    if (_moved) return;
+    retain();  // the handler may remove the sprite
+    _click(this);
+    release();
+}

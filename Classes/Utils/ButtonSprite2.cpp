@@ -1,0 +1,80 @@
+#include "Utils/ButtonSprite2.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "Utils/TouchHitTest.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListenerTouchOneByOne.h"
+#include "base/Touch.h"
+
+namespace {
+// Fingers jitter as they land; the first move events say nothing about the direction.
+constexpr int kIgnoredMoves = 3;
+}  // namespace
+
+ButtonSprite2* ButtonSprite2::create(const std::string& fileName) {
+    auto* sprite = new (std::nothrow) ButtonSprite2();
+    if (!sprite) return nullptr;
+    sprite->installListener();
+    sprite->initWithFile(fileName);
+    sprite->autorelease();
+    return sprite;
+}
+
+void ButtonSprite2::installListener() {
+    _listener = engine::EventListenerTouchOneByOne::create();
+    _listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
+    _listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onTouchMoved(touch); };
+    _listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
+    _listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
+}
+
+void ButtonSprite2::shareTarget(engine::Ref* target) {
+    _click.target = _moved.target = _ended.target = target;
+}
+
+bool ButtonSprite2::onTouchBegan(engine::Touch* touch) {
+    if (!isTouchOnNode(this, touch->getLocation())) return false;
+    _dragging = false;
+    _horizontal = false;
+    _startPoint = touch->getLocation();
+    _moveCount = 0;
+    return true;
+}
+
+void ButtonSprite2::onTouchMoved(engine::Touch* touch) {
+    if (++_moveCount <= kIgnoredMoves) return;
+    if (_dragging) {
+        report(_moved, touch);
+        return;
+    }
+    _currentPoint = touch->getLocation();
+    const int dx = std::abs(static_cast<int>(_currentPoint.x - _startPoint.x));
+    const int dy = std::abs(static_cast<int>(_currentPoint.y - _startPoint.y));
+    if (dx > dy) {
+        _horizontal = true;
+        return;
+    }
+    _horizontal = false;
+    _listener->setSwallowTouches(true);
+    _dragging = true;
+    report(_click, touch);
+}
+
+void ButtonSprite2::onTouchEnded(engine::Touch* touch) {
+    setVisible(true);
+    _listener->setSwallowTouches(false);
+    const bool wasDragging = _dragging;
+    _dragging = false;
+    if (wasDragging) report(_ended, touch);
+}
+
+void ButtonSprite2::report(const SpriteCallback& callback, engine::Touch* touch) {
+    if (!callback.isSet()) return;
+    retain();  // the handler may remove the sprite
+    setUserObject(touch);
+    callback(this);
+    release();
+}
