@@ -23,8 +23,7 @@ RMPageView* RMPageView::create(const engine::Size& viewSize, RMPageViewDelegate*
 }
 
 bool RMPageView::initWithViewSize(const engine::Size& viewSize, RMPageViewDelegate* delegate) {
-    if (!engine::ScrollView::init()) return false;
-    setViewSize(viewSize);
+    if (!engine::ScrollView::initWithViewSize(viewSize)) return false;
     _viewSize = viewSize;
     _pageDelegate = delegate;
     ENGINE_ASSERT(delegate, "delegate should not be NULL!");
