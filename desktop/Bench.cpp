@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "BenchDabs.h"
 #include "BenchSprites.h"
 
 int runBenchmarks(const CommandLine& cl) {
     bool all = cl.bench == "all";
     bool ok = true;
     if (all || cl.bench == "sprites") ok = runSpritesBenchmark() && ok;
+    if (all || cl.bench == "dabs") ok = runDabsBenchmark() && ok;
     if (!ok) std::fprintf(stderr, "lumora: a benchmark failed\n");
     return ok ? 0 : 1;
 }
