@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "BenchDabs.h"
+#include "BenchScenes.h"
 #include "BenchSprites.h"
 
 int runBenchmarks(const CommandLine& cl) {
@@ -10,6 +11,7 @@ int runBenchmarks(const CommandLine& cl) {
     bool ok = true;
     if (all || cl.bench == "sprites") ok = runSpritesBenchmark() && ok;
     if (all || cl.bench == "dabs") ok = runDabsBenchmark() && ok;
+    if (all || cl.bench == "scenes") ok = runScenesBenchmark() && ok;
     if (!ok) std::fprintf(stderr, "lumora: a benchmark failed\n");
     return ok ? 0 : 1;
 }

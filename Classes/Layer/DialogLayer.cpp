@@ -20,6 +20,8 @@ constexpr const char* kFont = "roboto-slab.bold.ttf";
 constexpr float kFontSize = 32.f;
 constexpr float kLineWidth = 400.f;
 const engine::Vec2 kLabelPosition(245.f, 328.f);
+// The plum of the panel's outline: white glyphs would vanish on the light panel.
+const engine::Color4B kTextColor(104, 52, 78, 255);
 constexpr float kOkY = 172.5f;
 constexpr float kCancelY = 72.5f;
 }  // namespace
@@ -71,6 +73,7 @@ bool DialogLayer::initLoad() {
 
     _messageLabel = engine::Label::createWithTTF("", kFont, kFontSize);
     _messageLabel->setMaxLineWidth(kLineWidth);
+    _messageLabel->setTextColor(kTextColor);
     _messageLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     _messageLabel->setPosition(kLabelPosition);
     panel->addChild(_messageLabel);

@@ -23,6 +23,7 @@ constexpr float kPanelMoveSeconds = 0.6f;
 constexpr float kPanelFoldSeconds = 0.75f;
 constexpr float kPanelUnfoldSeconds = 0.45f;
 constexpr const char* kSoundKey = "kIs_Sound";
+constexpr int kPanelZ = 20;
 
 const char* soundForTag(int tag) {
     switch (tag) {
@@ -105,7 +106,7 @@ void ParentScene::addLeftBar(int type) {
     if (engine::Sprite* box = engine::Sprite::create("common/settings_box.png")) {
         box->setAnchorPoint(engine::Vec2(0.5f, 1.f));
         ZRVisibleRect::setPosition(box, engine::Vec2(60.f, 940.f), true, false, true, false);
-        addChild(box, 20, kTagPanelBox);
+        addChild(box, kPanelZ, kTagPanelBox);
     }
     _settingsPosition = settings->getPosition();
     _homePosition = _settingsPosition - engine::Vec2(0.f, 95.f);
@@ -117,19 +118,20 @@ void ParentScene::addLeftBar(int type) {
     engine::Button* sound = engine::Button::create("common/settings_btn_sound_on.png");
     if (!engine::UserDefault::getInstance()->getBoolForKey(kSoundKey))
         sound->loadTextureNormal("common/settings_btn_sound_off.png");
+    // All three stand above the panel box, which would hide them otherwise; folded,
+    // they hide under the settings button (z-order 30).
     const struct {
         engine::Button* button;
         engine::Vec2 position;
-        int z;
         int tag;
-    } panel[] = {{home, _homePosition, 20, kTagHome},
-                 {reset, _resetPosition, 1, kTagReset},
-                 {sound, _soundPosition, 1, kTagSoundPanel}};
+    } panel[] = {{home, _homePosition, kTagHome},
+                 {reset, _resetPosition, kTagReset},
+                 {sound, _soundPosition, kTagSoundPanel}};
     for (const auto& entry : panel) {
         entry.button->setPosition(entry.position);
         entry.button->addTouchEventListener(
             [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onBtn(sender, type); });
-        addChild(entry.button, entry.z, entry.tag);
+        addChild(entry.button, kPanelZ, entry.tag);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "SceneFixture.h"
 #include "nodes/Label.h"
 #include "nodes/Menu.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
 
 namespace {
 
@@ -76,6 +78,22 @@ TEST_F(DialogLayerTest, EachTypeAsksItsQuestion) {
         EXPECT_EQ(dialog->getMessageLabel()->getPosition(), engine::Vec2(245.f, 328.f));
         dialog->removeFromParent();
     }
+}
+
+TEST_F(DialogLayerTest, QuestionIsReadableOnThePanel) {
+    openDialog(1, scene);
+    engine::Director::getInstance()->drawScene();
+    // The two lines of the question, around (245, 328) on the panel: (320, 578) on screen.
+    engine::Image* shot = engine::Renderer::getInstance()->readScreen(120, 538, 400, 80);
+    ASSERT_NE(shot, nullptr);
+    int ink = 0;
+    for (int y = 0; y < shot->getHeight(); ++y)
+        for (int x = 0; x < shot->getWidth(); ++x) {
+            const engine::Color4B c = gltest::pixelAt(shot, x, y);
+            ink += c.r + c.g + c.b < 450;
+        }
+    EXPECT_GT(ink, 1500) << "dark glyphs on the light panel";
+    EXPECT_LT(ink, 400 * 80 / 2) << "the panel itself stays light";
 }
 
 TEST_F(DialogLayerTest, OkTellsTheDelegateAndClosesWhereOneIsSet) {

@@ -10,6 +10,8 @@
 #include "SceneFixture.h"
 #include "base/EventKeyboard.h"
 #include "nodes/Sprite.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
 #include "renderer/TextureCache.h"
 #include "ui/Button.h"
 
@@ -164,6 +166,26 @@ TEST_F(ParentSceneTest, SettingsPanelFoldsUnderItsButtonAndUnfolds) {
     EXPECT_EQ(scene->getChildByTag(ParentScene::kTagSoundPanel)->getPosition(), kSound);
     EXPECT_FLOAT_EQ(box->getScaleY(), 1.f);
     EXPECT_EQ(soundsPlayed(), (std::vector<std::string>{"button_setting_out.mp3", "button_setting_in.mp3"}));
+}
+
+TEST_F(ParentSceneTest, OpenPanelShowsItsButtonsOverTheBox) {
+    // The middle of each panel button, drawn with and without it: it must change the
+    // picture, so the box is not hiding it.
+    auto centre = [](const engine::Vec2& p) {
+        engine::Director::getInstance()->drawScene();
+        engine::Image* image = engine::Renderer::getInstance()->readScreen(static_cast<int>(p.x) - 10,
+                                                                          static_cast<int>(p.y) - 10, 20, 20);
+        return image ? gltest::pixelAt(image, 10, 10) : engine::Color4B();
+    };
+    for (int tag : {ParentScene::kTagHome, ParentScene::kTagReset, ParentScene::kTagSoundPanel}) {
+        SCOPED_TRACE(tag);
+        engine::Node* button = scene->getChildByTag(tag);
+        const engine::Color4B shown = centre(button->getPosition());
+        button->setVisible(false);
+        const engine::Color4B hidden = centre(button->getPosition());
+        button->setVisible(true);
+        EXPECT_FALSE(gltest::colorNear(shown, hidden, 8));
+    }
 }
 
 TEST_F(ParentSceneTest, HomeButtonAsksOnceWithTheMainMenuQuestion) {

@@ -1,0 +1,7 @@
+#pragma once
+
+// Builds each scene of the game at 720 x 1280 headless and runs it for a few seconds;
+// prints one `RESULT name=scene:<Name> build_ms=N frame_ms_median=N frame_ms_p99=N
+// rss_mb=N` line a scene. The launch sequence runs first, in a temporary writable
+// folder. False on failure.
+bool runScenesBenchmark(int frames = 180, int warmup = 10);
