@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Scene/Dress.h"
 #include "Scene/Home.h"
 #include "Scene/Select.h"
 #include "actions/TransitionFade.h"
@@ -34,7 +35,7 @@ struct SceneFactories {
 
     SceneFactory make = [] { return placeholderScene("Make"); };
 
-    SceneFactory dress = [] { return placeholderScene("Dress"); };
+    SceneFactory dress = [] { return Dress::createScene(); };
 
     SceneFactory show = [] { return placeholderScene("ShowModel"); };
 

@@ -1,0 +1,394 @@
+#include "Scene/Dress.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "Db/Category1.h"
+#include "Db/DataManager.h"
+#include "Db/SqlText.h"
+#include "Layer/DialogLayer.h"
+#include "Layer/IconLayer.h"
+#include "Utils/ControlManager.h"
+#include "Utils/MyAdManager.h"
+#include "Utils/UserManager.h"
+#include "Utils/ZRVisibleRect.h"
+#include "armature/Armature.h"
+#include "armature/ArmatureAnimation.h"
+#include "armature/ArmatureDataManager.h"
+#include "armature/Bone.h"
+#include "audio/AudioEngine.h"
+#include "base/EventKeyboard.h"
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/Random.h"
+#include "nodes/Layer.h"
+#include "nodes/MenuItem.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Scene.h"
+#include "nodes/Sprite.h"
+#include "nodes/SpriteFrame.h"
+#include "nodes/SpriteFrameCache.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
+#include "ui/ListView.h"
+
+namespace {
+constexpr int kModelZ = 1;
+constexpr int kFaceZ = 2;
+constexpr int kArmatureZ = 3;
+constexpr int kArrowZ = 20;
+constexpr int kChooserZ = 5000;
+constexpr int kResetQuestion = 3;
+constexpr float kItemHeight = 100.f;
+constexpr float kScrollSeconds = 1.f;
+const engine::Size kListSize(110.f, 500.f);
+const engine::Size kItemSize(110.f, 100.f);
+const engine::Vec2 kFacePosition(325.f, 740.f);
+constexpr float kFaceScaleX = 0.1615f;
+constexpr float kFaceScaleY = 0.1624f;
+constexpr const char* kShowTimer = "nextShow";
+constexpr const char* kVoiceTimer = "playManSound";
+
+engine::Vec2 placed(float x, float y) {
+    return ZRVisibleRect::getPosition(x, y, false, false, false, false);
+}
+
+engine::Vec2 placedRight(float x, float y) {
+    return ZRVisibleRect::getPosition(x, y, false, false, false, true);
+}
+
+std::string itemPicture(const std::string& name, int index) {
+    return "dress/" + name + "/" + std::to_string(index) + ".png";
+}
+}  // namespace
+
+engine::Scene* Dress::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    Dress* layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+Dress* Dress::create() {
+    auto* layer = new (std::nothrow) Dress();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+Dress::~Dress() {
+    // A capture whose show never came (the scene went another way) still holds its canvas.
+    engine::releaseAndNull(_canvas);
+    engine::releaseAndNull(_category);
+    engine::releaseAndNull(_com);
+    engine::releaseAndNull(_selMenuItem);
+}
+
+bool Dress::init() {
+    if (!ParentScene::init()) return false;
+    setName("Dress");
+    _topIndex = 0;
+    _bottomIndex = 0;
+    _makeupPlaced = false;
+    initLoadBg("bg/bg_dress.jpg");
+    _categories = DataManager::getInstance()->queryClothes(SqlText::kSelectDress);
+    if (_categories.size() == 0) engine::logError("DRESS: the dress table gave no categories");
+
+    _container = engine::Layer::create();
+    addChild(_container);
+
+    if (engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(_armatureFile))
+        _armature = engine::Armature::create(kArmatureName);
+    if (_armature) {
+        _armature->setPosition(placed(320.f, 480.f));
+        _container->addChild(_armature, kArmatureZ);
+        _armature->getAnimation()->playWithIndex(0);
+    } else {
+        engine::logError("DRESS: no armature %s; the princess is shown without clothes", kArmatureName);
+    }
+    initModelDress();
+
+    if (engine::Button* up = engine::Button::create("dressui/dressup_btn_top.png")) {
+        up->setPosition(placedRight(580.f, 760.f));
+        up->addTouchEventListener(
+            [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onDressClick(sender, type); });
+        addChild(up, kArrowZ, kTagUp);
+    }
+    if (engine::Button* down = engine::Button::create("dressui/dressup_btn_down.png")) {
+        down->setPosition(placedRight(580.f, 200.f));
+        down->addTouchEventListener(
+            [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onDressClick(sender, type); });
+        addChild(down, kArrowZ, kTagDown);
+    }
+    addCategoryList();
+    hideBone("model");
+
+    char model[40];
+    std::snprintf(model, sizeof model, "dress/model/%d.png", UserManager::getInstance()->getModelid());
+    _model = engine::Sprite::create(model);
+    if (_model) {
+        _model->setPosition(placed(320.f, 479.f));
+        _container->addChild(_model, kModelZ);
+    }
+
+    addLeftBar(2);
+    addRightBar(1);
+    engine::AudioEngine::getInstance()->playBackgroundMusic("dress.mp3", true);
+    return true;
+}
+
+void Dress::addCategoryList() {
+    _categoryList = engine::ListView::create();
+    _categoryList->setDirection(engine::ScrollView::Direction::VERTICAL);
+    _categoryList->setBounceEnabled(true);
+    _categoryList->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    _categoryList->setPosition(placedRight(580.f, 480.f));
+    _categoryList->setContentSize(kListSize);
+    addChild(_categoryList);
+
+    int n = 0;
+    for (size_t i = 0; i < _categories.size(); ++i) {
+        Clothes* clothes = _categories.at(i);
+        if (clothes->getIid() >= kFirstHiddenId) continue;
+        engine::Layout* item = engine::Layout::create();
+        item->setContentSize(kItemSize);
+        _categoryList->pushBackCustomItem(item);
+        if (engine::Sprite* back = engine::Sprite::create("dressui/icon_bg.png")) {
+            back->setPosition(engine::Vec2(kItemSize.width / 2.f, kItemSize.height / 2.f));
+            item->addChild(back);
+        }
+        engine::Button* button = engine::Button::create("dressui/" + clothes->getName() + ".png");
+        button->setPosition(engine::Vec2(kItemSize.width / 2.f, kItemSize.height / 2.f));
+        button->setTag(kTagCategoryBase + n);
+        button->addTouchEventListener(
+            [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onDressClick(sender, type); });
+        item->addChild(button);
+        ++n;
+    }
+}
+
+void Dress::onEnter() {
+    ParentScene::onEnter();
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    if (!_makeupPlaced) {
+        _makeupPlaced = true;
+        placeMakeupFace();
+    }
+    MyAdManager::getInstance()->showBannerAd();
+}
+
+void Dress::placeMakeupFace() {
+    engine::RenderTexture* photo = UserManager::getInstance()->getMakeTexture();
+    if (!photo || !photo->getSprite() || !photo->getSprite()->getTexture()) {
+        engine::logWarning("DRESS: no make-up photo; the princess keeps her plain face");
+        return;
+    }
+    // A sprite of our own over the photo's texture: the photo's own sprite may still be
+    // shown by the scene this one replaces (a reset fades from one dress scene to the next).
+    engine::Sprite* shown = photo->getSprite();
+    _makeupFace = engine::Sprite::createWithTexture(shown->getTexture());
+    if (!_makeupFace) return;
+    _makeupFace->setFlippedY(shown->isFlippedY());
+    _makeupFace->setPosition(placed(kFacePosition.x, kFacePosition.y));
+    _makeupFace->setScale(kFaceScaleX, kFaceScaleY);
+    _container->addChild(_makeupFace, kFaceZ);
+}
+
+void Dress::initModelDress() {
+    for (size_t i = 0; i < _categories.size(); ++i) {
+        Clothes* clothes = _categories.at(i);
+        if (clothes->getIsHide() != 1 || !_armature) continue;
+        if (engine::Bone* bone = _armature->getBone(clothes->getName())) {
+            if (engine::Node* display = bone->getDisplayRenderNode()) display->setVisible(false);
+        }
+    }
+    addClothes("hair_1", UserManager::getInstance()->getModelid() - 1);
+}
+
+void Dress::hideBone(const std::string& name) {
+    if (!_armature) return;
+    if (engine::Bone* bone = _armature->getBone(name)) bone->changeDisplayWithIndex(-1, true);
+}
+
+void Dress::addClothes(const std::string& name, int index) {
+    if (!_armature) return;
+    engine::Bone* bone = _armature->getBone(name);
+    if (!bone) return;
+    bone->changeDisplayWithIndex(0, true);
+    engine::Sprite* picture = engine::Sprite::create(itemPicture(name, index));
+    auto* display = dynamic_cast<engine::Sprite*>(bone->getDisplayRenderNode());
+    if (!display) return;
+    if (picture) display->setSpriteFrame(picture->getSpriteFrame());
+    display->setVisible(true);
+}
+
+Clothes* Dress::categoryForTag(int tag) const {
+    int n = tag - kTagCategoryBase;
+    if (n < 0) return nullptr;
+    for (size_t i = 0; i < _categories.size(); ++i) {
+        Clothes* clothes = _categories.at(i);
+        if (clothes->getIid() >= kFirstHiddenId) continue;
+        if (n-- == 0) return clothes;
+    }
+    return nullptr;
+}
+
+void Dress::onDressClick(engine::Ref* sender, engine::Widget::TouchEventType type) {
+    if (type != engine::Widget::TouchEventType::ENDED) return;
+    // The picture for the show is already taken: what changes now would not be in it.
+    if (_capturePending) return;
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button) return;
+    const int tag = button->getTag();
+    if (tag == kTagUp) {
+        scrollCategories(true);
+        return;
+    }
+    if (tag == kTagDown) {
+        scrollCategories(false);
+        return;
+    }
+    Clothes* clothes = categoryForTag(tag);
+    if (!clothes || getChildByTag(DialogLayer::kPopupTag)) return;
+    UserManager::getInstance()->setClothes(clothes);
+    IconLayer* chooser = IconLayer::create();
+    if (!chooser) return;
+    chooser->setDelegate(this);
+    addChild(chooser, kChooserZ, DialogLayer::kPopupTag);
+    char sound[40];
+    std::snprintf(sound, sizeof sound, "select_filtericon%u.mp3", engine::Random::randomUint32() % 8 + 1);
+    engine::AudioEngine::getInstance()->playEffect(sound);
+}
+
+void Dress::scrollCategories(bool towardsFirst) {
+    if (!_categoryList) return;
+    const float y = _categoryList->getInnerContainerPosition().y;
+    const float range =
+        _categoryList->getInnerContainerSize().height - _categoryList->getContentSize().height;
+    // A list that fits its view has nowhere to go (and the percentage would divide by 0).
+    if (range <= 0.f) return;
+    float d;
+    if (towardsFirst) {
+        if (y < -(range - 1.f)) return;
+        d = std::floor((kItemHeight + 1.f - y) / kItemHeight);
+    } else {
+        if (y > -1.f) return;
+        d = std::ceil((-y - kItemHeight - 1.f) / kItemHeight);
+    }
+    float percent = 100.f - (d * kItemHeight / range) * 100.f;
+    percent = percent < 0.f ? 0.f : (percent > 100.f ? 100.f : percent);
+    _categoryList->scrollToPercentVertical(percent, kScrollSeconds, true);
+}
+
+void Dress::iconLayerBack(long index) {
+    Clothes* clothes = UserManager::getInstance()->getClothes();
+    if (!clothes) return;
+    const int item = static_cast<int>(index);
+    switch (clothes->getIid()) {
+        case kDressId:
+            hideBone("top");
+            hideBone("bottom");
+            break;
+        case kTopId:
+            _topIndex = item;
+            hideBone("dress");
+            addClothes("bottom", _bottomIndex);
+            break;
+        case kBottomId:
+            _bottomIndex = item;
+            hideBone("dress");
+            addClothes("top", _topIndex);
+            break;
+        default:
+            break;
+    }
+    addClothes(clothes->getName(), item);
+    scheduleOnce([this](float dt) { playManSound(dt); }, kVoiceDelaySeconds, kVoiceTimer);
+}
+
+void Dress::playManSound(float) {
+    char sound[40];
+    std::snprintf(sound, sizeof sound, "female2_dara_%u.mp3", engine::Random::randomUint32() % 19 + 1);
+    engine::AudioEngine::getInstance()->playEffect(sound);
+}
+
+void Dress::onKeyReleasedCallBack(int keyCode, engine::Event*) {
+    if (keyCode != engine::EventKeyboard::kKeyBack) return;
+    // Leaving now would race the show that the capture already started.
+    if (_capturePending) return;
+    backAction();
+}
+
+void Dress::backAction() {
+    forgetArmatureFile();
+    ControlManager::getInstance()->goMake();
+}
+
+void Dress::nextAction() {
+    if (_capturePending) return;
+    _capturePending = true;
+    if (!captureShowPicture())
+        engine::logError("DRESS: %s was not written; the show will have an empty stage", kShowPicture);
+    UserManager::getInstance()->setModelShowName(kShowPicture);
+    scheduleOnce([this](float dt) { nextShow(dt); }, kShowDelaySeconds, kShowTimer);
+}
+
+bool Dress::captureShowPicture() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = files->getWritablePath() + kShowPicture;
+    if (files->isFileExist(path)) files->removeFile(path);
+    // The show loads the picture by this path: an old copy in the cache would show the
+    // princess as she was dressed last time.
+    engine::TextureCache::getInstance()->removeTextureForKey(path);
+
+    const engine::Size size = getContentSize();
+    _canvas = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!_canvas) return false;
+    _canvas->retain();
+    _canvas->begin();
+    _container->visit();
+    _canvas->end();
+    _canvas->getSprite()->getTexture()->setAntiAliasTexParameters();
+    engine::Renderer::getInstance()->flush();
+    return _canvas->saveToFile(kShowPicture, true);
+}
+
+void Dress::nextShow(float) {
+    engine::releaseAndNull(_canvas);
+    MyAdManager::getInstance()->lastShowAd();
+    forgetArmatureFile();
+}
+
+void Dress::resetAction() {
+    DialogLayer::open(this, kResetQuestion, this);
+}
+
+void Dress::dialogOk(int type) {
+    forgetArmatureFile();
+    if (type == kResetQuestion) ControlManager::getInstance()->goDress();
+}
+
+void Dress::forgetArmatureFile() {
+    engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(_armatureFile);
+}
+
+void Dress::setCategory(Category1* category) {
+    engine::assignRetained(_category, category);
+}
+
+void Dress::setCom(Clothes* com) {
+    engine::assignRetained(_com, com);
+}
+
+void Dress::setSelMenuItem(engine::MenuItem* item) {
+    engine::assignRetained(_selMenuItem, item);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <string>
+
+#include "Db/Clothes.h"
+#include "Layer/IconLayerDelegate.h"
+#include "Scene/ParentScene.h"
+#include "base/Vector.h"
+
+class Category1;
+
+namespace engine {
+class Armature;
+class Layer;
+class ListView;
+class MenuItem;
+class RenderTexture;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+// The dress-up scene: the chosen princess as a model picture with her make-up photo laid
+// on the head and the dress armature on top, whose bones wear the clothes, hair and
+// accessories. The category buttons in a list at the right edge open the icon chooser;
+// the chosen item goes on the category's bone (a dress takes off top and bottom, a top
+// or a bottom takes off the dress). Next draws the dressed princess into
+// "modelshow111.png" in the writable directory and goes to the show after 0.8 s; back
+// returns to make-up; reset asks, then builds the scene anew.
+class Dress : public ParentScene, public IconLayerDelegate {
+public:
+    static constexpr const char* kArmatureFile = "animation/KAVO1041_DRESS.ExportJson";
+    static constexpr const char* kArmatureName = "KAVO1041_DRESS";
+    static constexpr const char* kShowPicture = "modelshow111.png";
+    static constexpr int kTagUp = 200;
+    static constexpr int kTagDown = 201;
+    static constexpr int kTagCategoryBase = 100;
+    // Rows with an id from here on get no category button.
+    static constexpr int kFirstHiddenId = 10;
+    static constexpr int kDressId = 6;
+    static constexpr int kTopId = 7;
+    static constexpr int kBottomId = 8;
+    static constexpr float kShowDelaySeconds = 0.8f;
+    static constexpr float kVoiceDelaySeconds = 1.0f;
+
+    // An engine scene holding a new Dress; null when it cannot be built. Auto-released.
+    static engine::Scene* createScene();
+    // Auto-released; null when the base scene cannot be set up. Missing pictures or a
+    // missing armature are logged and leave those parts out.
+    static Dress* create();
+
+    bool init() override;
+    // The first time only, the make-up photo goes onto the model's head.
+    void onEnter() override;
+
+    // The back key (code 6) goes back, except while a capture waits for the show.
+    void onKeyReleasedCallBack(int keyCode, engine::Event* event) override;
+    void backAction() override;
+    void nextAction() override;
+    void resetAction() override;
+    void saveAction() override {}
+    void dialogOk(int type) override;
+
+    virtual Category1* getCategory() const { return _category; }
+    virtual void setCategory(Category1* category);
+    virtual Clothes* getCom() const { return _com; }
+    virtual void setCom(Clothes* com);
+    virtual engine::MenuItem* getSelMenuItem() const { return _selMenuItem; }
+    virtual void setSelMenuItem(engine::MenuItem* item);
+
+    // From the icon chooser: puts item `index` of the play state's category on.
+    void iconLayerBack(long index) override;
+
+    // Hides the bones of the categories flagged hidden and gives her her own hair.
+    void initModelDress();
+    // Bone `name` shows the picture "dress/<name>/<index>.png"; a missing bone is skipped.
+    void addClothes(const std::string& name, int index);
+    // Bone `name` shows nothing; a missing bone is skipped.
+    void hideBone(const std::string& name);
+    void playManSound(float dt);
+    void nextShow(float dt);
+    // The up, down and category buttons' handler (complete taps only).
+    void onDressClick(engine::Ref* sender, engine::Widget::TouchEventType type);
+
+    // The category record a button tag stands for: the n-th row with an id below 10 for
+    // tag 100 + n; null when there is none.
+    Clothes* categoryForTag(int tag) const;
+
+    // Owned by the scene; null when the armature could not be built.
+    engine::Armature* getArmature() const { return _armature; }
+    engine::Layer* getContainer() const { return _container; }
+    engine::ListView* getCategoryList() const { return _categoryList; }
+    // The make-up photo on the model; null until the scene has been on screen, or when
+    // the play state holds no photo.
+    engine::Sprite* getMakeupFace() const { return _makeupFace; }
+    int getTopIndex() const { return _topIndex; }
+    int getBottomIndex() const { return _bottomIndex; }
+    // True from a capture until the scene changes to the show.
+    bool isCapturePending() const { return _capturePending; }
+    // The canvas of a capture that waits for the show; null otherwise.
+    engine::RenderTexture* getCanvas() const { return _canvas; }
+
+protected:
+    Dress() = default;
+    ~Dress() override;
+
+private:
+    void addCategoryList();
+    void placeMakeupFace();
+    // One category item up (towards the first) or down (towards the last).
+    void scrollCategories(bool towardsFirst);
+    // Draws the container into the canvas and writes the show picture; false when the
+    // picture could not be written (logged).
+    bool captureShowPicture();
+    void forgetArmatureFile();
+
+    bool _makeupPlaced = false;
+    std::string _armatureFile = kArmatureFile;
+    int _topIndex = 0;
+    int _bottomIndex = 0;
+    engine::Sprite* _model = nullptr;           // child of the container
+    engine::Armature* _armature = nullptr;      // child of the container
+    engine::Layer* _container = nullptr;        // child
+    engine::ListView* _categoryList = nullptr;  // child
+    engine::Vector<Clothes*> _categories;
+    engine::RenderTexture* _canvas = nullptr;  // retained from capture to the scene change
+    engine::Sprite* _makeupFace = nullptr;     // child of the container
+    Category1* _category = nullptr;            // retained
+    Clothes* _com = nullptr;                   // retained
+    engine::MenuItem* _selMenuItem = nullptr;  // retained
+    bool _capturePending = false;
+};

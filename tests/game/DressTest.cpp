@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Db/DataManager.h"
+#include "Db/DbConn.h"
+#include "DbFixture.h"
+#include "Layer/DialogLayer.h"
+#include "Layer/IconLayer.h"
+#include "Scene/Dress.h"
+#include "SceneFixture.h"
+#include "Utils/UserManager.h"
+#include "armature/Armature.h"
+#include "armature/ArmatureAnimation.h"
+#include "armature/ArmatureDataManager.h"
+#include "armature/Bone.h"
+#include "base/EventKeyboard.h"
+#include "nodes/Layer.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
+#include "renderer/Image.h"
+#include "renderer/TextureCache.h"
+#include "ui/Button.h"
+#include "ui/ListView.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The make-up photo as the make-up scene leaves it: a 640 x 960 render target. Ours is
+// one flat colour, so wherever it shows in a capture that colour is expected.
+engine::RenderTexture* flatPhoto(uint8_t r, uint8_t g, uint8_t b) {
+    engine::RenderTexture* photo = engine::RenderTexture::create(640, 960);
+    photo->clear(r / 255.f, g / 255.f, b / 255.f, 1.f);
+    return photo;
+}
+
+class DressTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        ASSERT_TRUE(DbConn::getInstance()->open(std::string(LUMORA_ASSETS) + "/dress.db"));
+        UserManager::getInstance()->setModelid(1);
+        UserManager::getInstance()->setMakeTexture(flatPhoto(0, 255, 0));
+    }
+
+    void TearDown() override {
+        UserManager::getInstance()->setMakeTexture(nullptr);
+        UserManager::getInstance()->setClothes(nullptr);
+        SceneTest::TearDown();
+        DbConn::getInstance()->closeDB();
+    }
+
+    // Shows a new dress scene and lets it come on screen.
+    Dress* showDress() {
+        Dress* dress = show(Dress::create());
+        frames(1);
+        return dress;
+    }
+
+    // The item picture bone `name` shows ("dress/<name>/<i>.png"), or "" when it shows
+    // nothing.
+    static std::string worn(Dress* dress, const std::string& name) {
+        engine::Bone* bone = dress->getArmature()->getBone(name);
+        if (!bone || bone->getDisplayIndex() < 0) return "";
+        auto* display = dynamic_cast<engine::Sprite*>(bone->getDisplayRenderNode());
+        if (!display || !display->isVisible()) return "";
+        for (int i = 0; i < 8; ++i) {
+            const std::string picture = "dress/" + name + "/" + std::to_string(i) + ".png";
+            if (display->getTexture() == engine::TextureCache::getInstance()->addImage(picture))
+                return picture;
+        }
+        return "(other)";
+    }
+
+    static std::string item(const std::string& name, int index) {
+        return "dress/" + name + "/" + std::to_string(index) + ".png";
+    }
+
+    // The category button with `tag` inside the list, null when none.
+    static engine::Button* categoryButton(Dress* dress, int tag) {
+        for (engine::Widget* panel : dress->getCategoryList()->getItems())
+            for (engine::Node* child : panel->getChildren())
+                if (child->getTag() == tag) return dynamic_cast<engine::Button*>(child);
+        return nullptr;
+    }
+
+    engine::Vec2 worldCentre(engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    }
+
+    // Chooses item `index` of the category behind button `tag` the way a finger does:
+    // scrolls the list until the button shows, taps it, taps the icon in the chooser.
+    void choose(Dress* dress, int tag, int index) {
+        engine::Button* button = categoryButton(dress, tag);
+        ASSERT_NE(button, nullptr);
+        engine::ListView* list = dress->getCategoryList();
+        const engine::Rect view = list->getBoundingBox();
+        for (int step = 0; step < 10 && !view.containsPoint(worldCentre(button)); ++step) {
+            const bool below = worldCentre(button).y < view.getMidY();
+            tap(worldCentre(dress->getChildByTag(below ? Dress::kTagDown : Dress::kTagUp)));
+            seconds(1.1);
+        }
+        ASSERT_TRUE(view.containsPoint(worldCentre(button))) << "tag " << tag;
+        tap(worldCentre(button));
+        auto* chooser = dynamic_cast<IconLayer*>(dress->getChildByTag(DialogLayer::kPopupTag));
+        ASSERT_NE(chooser, nullptr) << "tag " << tag;
+        frames(1);
+        engine::TableViewCell* row = chooser->getTable()->cellAtIndex(index / IconLayer::kColumns);
+        ASSERT_NE(row, nullptr);
+        engine::Node* cell = row->getChildren().at(index % IconLayer::kColumns);
+        tap(worldCentre(cell->getChildren().at(0)));
+        EXPECT_EQ(dress->getChildByTag(DialogLayer::kPopupTag), nullptr) << "the chooser closes";
+    }
+};
+
+TEST_F(DressTest, FirstEntryDressesEachPrincessAsTheTableSays) {
+    for (int model = 1; model <= 4; ++model) {
+        SCOPED_TRACE(model);
+        UserManager::getInstance()->setModelid(model);
+        Dress* dress = showDress();
+        ASSERT_NE(dress->getArmature(), nullptr);
+        EXPECT_EQ(worn(dress, "hair_1"), item("hair_1", model - 1)) << "her own hair";
+        EXPECT_EQ(worn(dress, "top"), item("top", 0));
+        EXPECT_EQ(worn(dress, "bottom"), item("bottom", 0));
+        EXPECT_EQ(worn(dress, "shoes"), item("shoes", 0));
+        for (const char* hidden : {"model", "crown", "earrings", "necklace", "dress", "bag"})
+            EXPECT_EQ(worn(dress, hidden), "") << hidden;
+        EXPECT_EQ(dress->getArmature()->getBone("model")->getDisplayIndex(), -1);
+        EXPECT_EQ(dress->getArmature()->getAnimation()->getCurrentMovementID(), "idle");
+        // The model picture under the armature, the photo between them.
+        engine::Layer* container = dress->getContainer();
+        auto* figure = dynamic_cast<engine::Sprite*>(container->getChildren().at(0));
+        ASSERT_NE(figure, nullptr);
+        EXPECT_EQ(figure->getTexture(), engine::TextureCache::getInstance()->addImage(
+                                            "dress/model/" + std::to_string(model) + ".png"));
+        ASSERT_NE(dress->getMakeupFace(), nullptr);
+        EXPECT_EQ(dress->getMakeupFace()->getParent(), container);
+        EXPECT_EQ(dress->getMakeupFace()->getLocalZOrder(), 2);
+        EXPECT_EQ(dress->getMakeupFace()->getPosition(), engine::Vec2(325.f, 740.f));
+        EXPECT_FLOAT_EQ(dress->getMakeupFace()->getScaleX(), 0.1615f);
+        EXPECT_FLOAT_EQ(dress->getMakeupFace()->getScaleY(), 0.1624f);
+        EXPECT_EQ(dress->getArmature()->getLocalZOrder(), 3);
+        EXPECT_EQ(traced("music").back(), json({{"file", "dress.mp3"}, {"loop", true}}));
+    }
+}
+
+TEST_F(DressTest, CategoryButtonsStandForTheRowsBelowTen) {
+    Dress* dress = showDress();
+    const char* names[] = {"hair_1", "crown", "earrings", "necklace", "shoes",
+                           "dress",  "top",   "bottom",   "bag"};
+    for (int n = 0; n < 9; ++n) {
+        engine::Button* button = categoryButton(dress, Dress::kTagCategoryBase + n);
+        ASSERT_NE(button, nullptr) << n;
+        EXPECT_EQ(button->getRendererNormal()->getTexture(),
+                  engine::TextureCache::getInstance()->addImage(std::string("dressui/") + names[n] + ".png"));
+        ASSERT_NE(dress->categoryForTag(Dress::kTagCategoryBase + n), nullptr);
+        EXPECT_EQ(dress->categoryForTag(Dress::kTagCategoryBase + n)->getName(), names[n]);
+    }
+    EXPECT_EQ(dress->getCategoryList()->getItems().size(), 9u) << "no button for the model row";
+    EXPECT_EQ(dress->categoryForTag(Dress::kTagCategoryBase + 9), nullptr);
+    EXPECT_EQ(dress->categoryForTag(Dress::kTagCategoryBase - 1), nullptr);
+}
+
+TEST_F(DressTest, ChoosingByFingerPutsEachPictureOnItsBone) {
+    Dress* dress = showDress();
+    const struct {
+        int tag;
+        const char* bone;
+        int index;
+    } picks[] = {{100, "hair_1", 6}, {101, "crown", 2}, {102, "earrings", 3}, {103, "necklace", 4},
+                 {104, "shoes", 5},  {108, "bag", 1},   {106, "top", 7},      {107, "bottom", 3}};
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.bone);
+        choose(dress, pick.tag, pick.index);
+        EXPECT_EQ(worn(dress, pick.bone), item(pick.bone, pick.index));
+        EXPECT_EQ(UserManager::getInstance()->getClothes()->getName(), pick.bone);
+    }
+    // Everything chosen stays on.
+    for (const auto& pick : picks)
+        EXPECT_EQ(worn(dress, pick.bone), item(pick.bone, pick.index)) << pick.bone;
+    choose(dress, 105, 2);
+    EXPECT_EQ(worn(dress, "dress"), item("dress", 2));
+    EXPECT_EQ(worn(dress, "top"), "");
+    EXPECT_EQ(worn(dress, "bottom"), "");
+    seconds(1.1);
+    int chooserSounds = 0, voices = 0;
+    for (const std::string& sound : soundsPlayed()) {
+        chooserSounds += sound.rfind("select_filtericon", 0) == 0;
+        voices += sound.rfind("female2_dara_", 0) == 0;
+    }
+    EXPECT_EQ(chooserSounds, 9);
+    EXPECT_GE(voices, 1);
+}
+
+TEST_F(DressTest, DressTopAndBottomReplaceEachOther) {
+    Dress* dress = showDress();
+    engine::Vector<Clothes*> rows = DataManager::getInstance()->queryClothes("select * from dress");
+    auto pick = [&](int id, long index) {
+        for (Clothes* c : rows)
+            if (c->getIid() == id) UserManager::getInstance()->setClothes(c);
+        dress->iconLayerBack(index);
+    };
+    struct Expect {
+        const char* top;
+        const char* bottom;
+        const char* gown;
+    };
+    // Each step: (category id, item) and what top, bottom and dress show afterwards.
+    const struct {
+        int id;
+        long index;
+        Expect after;
+    } steps[] = {
+        {Dress::kBottomId, 4, {"dress/top/0.png", "dress/bottom/4.png", ""}},  // top 0: none chosen yet
+        {Dress::kTopId, 3, {"dress/top/3.png", "dress/bottom/4.png", ""}},
+        {Dress::kBottomId, 2, {"dress/top/3.png", "dress/bottom/2.png", ""}},
+        {Dress::kDressId, 5, {"", "", "dress/dress/5.png"}},
+        {Dress::kTopId, 1, {"dress/top/1.png", "dress/bottom/2.png", ""}},
+        {Dress::kDressId, 0, {"", "", "dress/dress/0.png"}},
+        {Dress::kBottomId, 6, {"dress/top/1.png", "dress/bottom/6.png", ""}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.id) + "/" + std::to_string(step.index));
+        pick(step.id, step.index);
+        EXPECT_EQ(worn(dress, "top"), step.after.top);
+        EXPECT_EQ(worn(dress, "bottom"), step.after.bottom);
+        EXPECT_EQ(worn(dress, "dress"), step.after.gown);
+    }
+    EXPECT_EQ(dress->getTopIndex(), 1);
+    EXPECT_EQ(dress->getBottomIndex(), 6);
+}
+
+TEST_F(DressTest, UpAndDownMoveTheListOneItemWithinItsEnds) {
+    Dress* dress = showDress();
+    engine::ListView* list = dress->getCategoryList();
+    const engine::Vec2 up = worldCentre(dress->getChildByTag(Dress::kTagUp));
+    const engine::Vec2 down = worldCentre(dress->getChildByTag(Dress::kTagDown));
+    auto y = [&] { return list->getInnerContainerPosition().y; };
+    EXPECT_FLOAT_EQ(y(), -400.f) << "the first items show";
+    tap(up);
+    seconds(1.1);
+    EXPECT_FLOAT_EQ(y(), -400.f) << "already at the first items";
+    for (float expected : {-300.f, -200.f, -100.f, 0.f, 0.f}) {
+        tap(down);
+        seconds(1.1);
+        EXPECT_NEAR(y(), expected, 0.5f);
+    }
+    for (float expected : {-100.f, -200.f, -300.f, -400.f, -400.f}) {
+        tap(up);
+        seconds(1.1);
+        EXPECT_NEAR(y(), expected, 0.5f);
+    }
+}
+
+TEST_F(DressTest, NextDrawsTheDressedPrincessIntoTheShowPicture) {
+    Dress* dress = showDress();
+    const std::string path = _dir.path() + "modelshow111.png";
+    writeTextFile(path, "an old picture");
+    dress->nextAction();
+    EXPECT_EQ(UserManager::getInstance()->getModelShowName(), "modelshow111.png");
+    engine::Image* picture = engine::Image::create();
+    ASSERT_TRUE(picture->initWithFile(path));
+    ASSERT_EQ(picture->getWidth(), 640);
+    ASSERT_EQ(picture->getHeight(), 960);
+    // Design points (y up) to the picture's rows (top row first).
+    auto pixel = [&](int x, int y) {
+        const unsigned char* p = picture->getData() + 4 * ((959 - y) * 640 + x);
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    auto near = [](const std::vector<int>& got, const std::vector<int>& want) {
+        for (size_t i = 0; i < 4; ++i)
+            if (std::abs(got[i] - want[i]) > 3) return false;
+        return true;
+    };
+    // The make-up photo on the face, her legs (model picture) and her top, and nothing of
+    // the background, the bars or the category list.
+    EXPECT_TRUE(near(pixel(325, 760), {0, 255, 0, 255})) << json(pixel(325, 760));
+    EXPECT_EQ(pixel(310, 230)[3], 255) << "a leg of the model";
+    EXPECT_EQ(pixel(327, 600)[3], 255) << "the top";
+    for (auto [x, y] : {std::pair{5, 5}, {634, 954}, {580, 480}, {60, 900}, {580, 900}, {150, 480}})
+        EXPECT_EQ(pixel(x, y)[3], 0) << x << "," << y;
+
+    // A second next while the first waits does nothing; after 0.8 s the show comes.
+    const size_t writes = traced("file").size();
+    dress->nextAction();
+    EXPECT_EQ(traced("file").size(), writes);
+    seconds(0.75);
+    EXPECT_FALSE(engine::Director::getInstance()->isInTransition());
+    seconds(0.1);
+    EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
+    EXPECT_FALSE(engine::ArmatureDataManager::getInstance()->isArmatureFileLoaded(Dress::kArmatureFile));
+    seconds(1.0);
+    EXPECT_EQ(runningName(), "ShowModel");
+}
+
+TEST_F(DressTest, CaptureTakesTheClothesChosen) {
+    Dress* dress = showDress();
+    engine::Vector<Clothes*> rows = DataManager::getInstance()->queryClothes("select * from dress");
+    for (Clothes* c : rows)
+        if (c->getIid() == Dress::kDressId) UserManager::getInstance()->setClothes(c);
+    dress->iconLayerBack(0);  // a long gown, to her ankles
+    dress->nextAction();
+    engine::Image* picture = engine::Image::create();
+    ASSERT_TRUE(picture->initWithFile(_dir.path() + "modelshow111.png"));
+    // Beside her knee, where only the gown's skirt reaches.
+    const unsigned char* p = picture->getData() + 4 * ((959 - 300) * 640 + 250);
+    EXPECT_EQ(p[3], 255);
+}
+
+TEST_F(DressTest, BackKeyWaitsForTheShowOnceTheCaptureIsTaken) {
+    Dress* dress = showDress();
+    dress->nextAction();
+    key(engine::EventKeyboard::kKeyBack);
+    EXPECT_FALSE(engine::Director::getInstance()->isInTransition()) << "back is ignored while the show waits";
+    seconds(0.85);
+    seconds(1.0);
+    EXPECT_EQ(runningName(), "ShowModel");
+}
+
+TEST_F(DressTest, BackKeyLeavesForMakeUp) {
+    showDress();
+    key(42);
+    EXPECT_FALSE(engine::Director::getInstance()->isInTransition());
+    key(engine::EventKeyboard::kKeyBack);
+    EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
+    EXPECT_FALSE(engine::ArmatureDataManager::getInstance()->isArmatureFileLoaded(Dress::kArmatureFile));
+    seconds(1.05);
+    EXPECT_EQ(runningName(), "Make");
+}
+
+TEST_F(DressTest, ASceneLeftBeforeItsShowReleasesTheCanvas) {
+    Dress* dress = showDress();
+    dress->nextAction();
+    ASSERT_TRUE(dress->isCapturePending());
+    engine::AutoreleasePool::instance().drain();
+    engine::RenderTexture* canvas = dress->getCanvas();
+    ASSERT_NE(canvas, nullptr);
+    canvas->retain();
+    const unsigned held = canvas->getReferenceCount();
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    engine::AutoreleasePool::instance().drain();
+    frames(1);
+    EXPECT_EQ(canvas->getReferenceCount(), held - 1) << "the destroyed scene let go of its canvas";
+    canvas->release();
+}
+
+TEST_F(DressTest, ResetGivesTheNewSceneItsOwnMakeUpFace) {
+    Dress* first = showDress();
+    engine::Sprite* firstFace = first->getMakeupFace();
+    ASSERT_NE(firstFace, nullptr);
+    first->resetAction();
+    first->resetAction();
+    auto* dialog = dynamic_cast<DialogLayer*>(first->getChildByTag(DialogLayer::kPopupTag));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getDialogType(), 3);
+    int dialogs = 0;
+    for (engine::Node* child : first->getChildren()) dialogs += child->getTag() == DialogLayer::kPopupTag;
+    EXPECT_EQ(dialogs, 1);
+    first->dialogOk(3);
+    seconds(1.05);
+    ASSERT_EQ(runningName(), "Dress");
+    Dress* second = nullptr;
+    for (engine::Node* child : engine::Director::getInstance()->getRunningScene()->getChildren())
+        if (auto* d = dynamic_cast<Dress*>(child)) second = d;
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    ASSERT_NE(second->getMakeupFace(), nullptr);
+    EXPECT_EQ(second->getMakeupFace()->getParent(), second->getContainer());
+    EXPECT_EQ(second->getMakeupFace()->getTexture(),
+              UserManager::getInstance()->getMakeTexture()->getSprite()->getTexture());
+    EXPECT_TRUE(engine::ArmatureDataManager::getInstance()->isArmatureFileLoaded(Dress::kArmatureFile));
+}
+
+TEST_F(DressTest, WithoutAMakeUpPhotoSheKeepsHerPlainFace) {
+    UserManager::getInstance()->setMakeTexture(nullptr);
+    Dress* dress = showDress();
+    EXPECT_EQ(dress->getMakeupFace(), nullptr);
+    EXPECT_EQ(dress->getContainer()->getChildrenCount(), 2u);
+}
+
+TEST_F(DressTest, AShowPictureThatCannotBeWrittenStillLeadsToTheShow) {
+    Dress* dress = showDress();
+    // A folder with something in it where the picture should go: neither removing it nor
+    // renaming a new file over it works, for any user.
+    const std::string path = _dir.path() + "modelshow111.png";
+    std::filesystem::create_directory(path);
+    writeTextFile(path + "/keep", "x");
+    dress->nextAction();
+    bool logged = false;
+    for (const json& line : traced("log"))
+        logged = logged || line["message"].get<std::string>().find(
+                               "DRESS: modelshow111.png was not written") != std::string::npos;
+    EXPECT_TRUE(logged);
+    std::vector<std::string> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(_dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("modelshow111", 0) == 0) pictures.push_back(name);
+    }
+    EXPECT_EQ(pictures, std::vector<std::string>{"modelshow111.png"}) << "no temporary file stays";
+    seconds(0.85);
+    seconds(1.0);
+    EXPECT_EQ(runningName(), "ShowModel");
+}
+
+// A table whose rows do not come in id order (its ids are plain columns, not row keys):
+// the model row, which gets no button, first.
+class DressRowOrderTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        const std::string sql = _dir.path() + "rows.sql";
+        writeTextFile(sql,
+                      "CREATE TABLE dress (id INT, name TEXT, ishide INT, iconcount INT);"
+                      "INSERT INTO dress VALUES (10, 'model', 1, 0), (7, 'top', 0, 8), (2, 'crown', 1, 8);");
+        ASSERT_TRUE(buildDatabase(sql, _dir.path() + "dress.db"));
+        ASSERT_TRUE(DbConn::getInstance()->open(_dir.path() + "dress.db"));
+    }
+    void TearDown() override {
+        UserManager::getInstance()->setClothes(nullptr);
+        SceneTest::TearDown();
+        DbConn::getInstance()->closeDB();
+    }
+};
+
+TEST_F(DressRowOrderTest, ButtonsFindTheirRowWhateverTheOrder) {
+    Dress* dress = show(Dress::create());
+    frames(1);
+    ASSERT_EQ(dress->getCategoryList()->getItems().size(), 2u);
+    ASSERT_NE(dress->categoryForTag(100), nullptr);
+    EXPECT_EQ(dress->categoryForTag(100)->getName(), "top");
+    EXPECT_EQ(dress->categoryForTag(101)->getName(), "crown");
+    EXPECT_EQ(dress->categoryForTag(102), nullptr);
+
+    // Two buttons fit the view: up and down have nowhere to scroll.
+    engine::ListView* list = dress->getCategoryList();
+    const engine::Vec2 before = list->getInnerContainerPosition();
+    for (int tag : {Dress::kTagUp, Dress::kTagDown}) {
+        engine::Node* arrow = dress->getChildByTag(tag);
+        tap(arrow->convertToWorldSpace(
+            engine::Vec2(arrow->getContentSize().width / 2.f, arrow->getContentSize().height / 2.f)));
+        seconds(1.1);
+        EXPECT_EQ(list->getInnerContainerPosition(), before);
+    }
+}
+
+}  // namespace
