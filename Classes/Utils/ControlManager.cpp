@@ -2,9 +2,11 @@
 
 #include <functional>
 
+#include "Scene/AlbumScene.h"
 #include "Scene/Dress.h"
 #include "Scene/Home.h"
 #include "Scene/Select.h"
+#include "Scene/ShowModel.h"
 #include "actions/TransitionFade.h"
 #include "base/Director.h"
 #include "nodes/Layer.h"
@@ -37,9 +39,9 @@ struct SceneFactories {
 
     SceneFactory dress = [] { return Dress::createScene(); };
 
-    SceneFactory show = [] { return placeholderScene("ShowModel"); };
+    SceneFactory show = [] { return ShowModel::createScene(); };
 
-    SceneFactory album = [] { return placeholderScene("AlbumScene"); };
+    SceneFactory album = [] { return AlbumScene::createScene(); };
 };
 
 const SceneFactories& factories() {

@@ -34,7 +34,8 @@ def run(db, out, jobs=None):
     spa = content.spa(reg, db, out)
     mk = content.make(reg, db, out)
     dress = dressup.build(reg, db)
-    particles.write(out, "stars_spinning")
+    for system in ("stars_spinning", "show_confetti", "show_twinkle"):
+        particles.write(out, system)
     armature.write(os.path.join(out, "data", "animation", "KAVO1041_DRESS.ExportJson"), [dress])
     armature.write(os.path.join(out, "data", "animation", "KAVO1041_SPA.ExportJson"), [spa])
     armature.write(os.path.join(out, "data", "animation", "KAVO1041_MAKE.ExportJson"), [mk])

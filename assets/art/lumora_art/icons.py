@@ -21,6 +21,9 @@ GLYPHS = {
     "trash": [("M26,30 L74,30 L68,84 L32,84 Z", True), ("M20,24 L80,24", False), ("M40,16 L60,16", False)],
     "edit": [("M22,78 L28,58 L66,20 L80,34 L42,72 Z", True)],
     "check": [("M20,52 L42,72 L80,28", False)],
+    # Two photos, the front one with a hill and a sun.
+    "album": [("M20,30 L62,18 L72,56 L30,68 Z", True), ("M30,36 L78,36 L78,84 L30,84 Z", True),
+              ("M36,78 L50,60 L60,70 L66,64 L72,78 Z", True)],
     "star": [("M50,12 L61,38 L89,39 L67,57 L75,85 L50,69 L25,85 L33,57 L11,39 L39,38 Z", True)],
 }
 
@@ -39,8 +42,8 @@ def glyph(name, cx, cy, size, fill="#ffffff", stroke=OUTLINE, sw=None):
     extra = ""
     if name == "photo":
         extra = circle(50, 56, 14, fill="#f7b6c8", stroke=stroke, sw=sw) + circle(50, 56, 6, fill="#ffffff")
-    if name == "home":
-        extra = ""
+    if name == "album":
+        extra = circle(66, 48, 5, fill="#ffd86b", stroke=stroke, sw=sw * 0.6)
     return g(parts + [extra], transform=f"translate({fmt(cx - size / 2)},{fmt(cy - size / 2)}) scale({fmt(k)})")
 
 

@@ -22,6 +22,9 @@ def pictures(reg):
     s = Svg(32, 32)
     s.add(path("M16,2 C24,14 26,20 26,22 A10,10 0 0 1 6,22 C6,20 8,14 16,2 Z", fill="#ffffff"))
     reg.add("particle/drop.png", s)
+    s = Svg(32, 32)
+    s.add(path("M16,28 C4,19 3,12 6,8 C9,4 14,5 16,10 C18,5 23,4 26,8 C29,12 28,19 16,28 Z", fill="#ffffff"))
+    reg.add("particle/heart.png", s)
 
 
 BASE = dict(duration=-1, particleLifespanVariance=0.2, angleVariance=20, speedVariance=20, gravityx=0, gravityy=0,
@@ -51,6 +54,18 @@ SYSTEMS = {
     "particle_steam": dict(maxParticles=50, particleLifespan=1.6, angle=100, angleVariance=15, speed=70, gravityy=10,
                            sourcePositionVariancex=14, startParticleSize=24, finishParticleSize=70, startColorAlpha=0.5,
                            textureFileName="particle/puff.png"),
+    # Hearts and stars drifting down over the show stage (emitted along its top edge).
+    "show_confetti": dict(maxParticles=48, particleLifespan=8.0, particleLifespanVariance=1.0, angle=270, angleVariance=12,
+                          speed=90, speedVariance=25, gravityy=-8, sourcePositionVariancex=340, sourcePositionVariancey=0,
+                          startParticleSize=22, startParticleSizeVariance=8, finishParticleSize=18, startColorRed=1,
+                          startColorGreen=0.72, startColorBlue=0.86, startColorVarianceGreen=0.25,
+                          startColorVarianceBlue=0.14, finishColorGreen=0.8, finishColorBlue=0.9, finishColorAlpha=0.3,
+                          rotationStartVariance=40, rotationEndVariance=180, textureFileName="particle/heart.png"),
+    # Gold twinkles over the spotlit floor of the stage.
+    "show_twinkle": dict(maxParticles=18, particleLifespan=1.4, particleLifespanVariance=0.5, angle=90, angleVariance=30,
+                         speed=18, speedVariance=10, sourcePositionVariancex=230, sourcePositionVariancey=60,
+                         startParticleSize=26, startParticleSizeVariance=10, finishParticleSize=4, startColorGreen=0.88,
+                         startColorBlue=0.5, rotationEnd=120, blendFuncDestination=1, textureFileName="particle/sparkle.png"),
     "particle_drops": dict(maxParticles=24, particleLifespan=0.8, angle=270, angleVariance=10, speed=40, gravityy=-300,
                            startParticleSize=12, finishParticleSize=10, startColorRed=1, startColorGreen=0.85, startColorBlue=0.55,
                            finishColorAlpha=0.6, textureFileName="particle/drop.png"),

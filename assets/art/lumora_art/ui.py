@@ -210,6 +210,7 @@ def build(reg):
     add("show/share_btn_home.png", glyph_button(130, SKY, "home"))
     add("show/share_btn_bg.png", glyph_button(130, PEACH, "more", 0.5))
     add("show/share_btn_photo.png", glyph_button(130, ROSE, "photo", 0.6))
+    add("show/share_btn_album.png", glyph_button(100, GOLD, "album", 0.62))
     add("dressui/dressup_btn_top.png", arrow_button("up"))
     add("dressui/dressup_btn_down.png", arrow_button("down"))
     add("dressui/icon_bg.png", icon_bg())

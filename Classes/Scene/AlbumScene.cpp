@@ -1,0 +1,236 @@
+#include "Scene/AlbumScene.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+#include "Db/DataManager.h"
+#include "Db/DressPhotoStore.h"
+#include "Db/SqlText.h"
+#include "Layer/DialogLayer.h"
+#include "Layer/DotLayer.h"
+#include "Utils/ControlManager.h"
+#include "Utils/MyAdManager.h"
+#include "Utils/ZRVisibleRect.h"
+#include "audio/AudioEngine.h"
+#include "base/EventKeyboard.h"
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "nodes/Scene.h"
+#include "nodes/Sprite.h"
+#include "nodes/SpriteFrameCache.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+#include "ui/Button.h"
+#include "ui/Layout.h"
+
+namespace {
+
+constexpr int kPageViewZ = 1;
+constexpr int kDotsZ = 2;
+constexpr int kButtonZ = 100;
+constexpr int kPhotoZ = 0;
+constexpr int kFrameZ = 0;
+constexpr int kDeleteZ = 2;
+constexpr float kPhotoScale = 0.42f;
+constexpr float kLeftRotation = -15.f;
+constexpr float kRightRotation = 15.f;
+const engine::Vec2 kLeftSlot(213.f, 707.f);
+const engine::Vec2 kRightSlot(436.f, 255.f);
+constexpr char kRefreshKey[] = "AlbumScene::refreshPageView";
+
+// What a frame shows of a 640 x 960 capture: 640 x 844.
+constexpr int kShownWidth = 640;
+constexpr int kShownHeight = 844;
+
+int photoIdOf(engine::Node* button) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(button->getUserData()));
+}
+
+}  // namespace
+
+engine::Scene* AlbumScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    AlbumScene* layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+AlbumScene* AlbumScene::create() {
+    auto* layer = new (std::nothrow) AlbumScene();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool AlbumScene::init() {
+    if (!ParentScene::init()) return false;
+    setName("AlbumScene");
+    _editMode = false;
+    initLoadBg("bg/album_bg.jpg");
+
+    _pageView = engine::PageView::create();
+    _pageView->setContentSize(_realDesignSize);
+    _pageView->removeAllPages();
+    _pageView->setTouchEnabled(true);
+    _pageView->addEventListener(
+        [this](engine::Ref* sender, engine::PageView::EventType type) { pageViewEvent(sender, type); });
+    _pageView->setAnchorPoint(engine::Vec2(0.f, 0.f));
+    _pageView->setPosition(0.f, 0.f);
+    addChild(_pageView, kPageViewZ);
+
+    _dots = DotLayer::create();
+    if (!_dots) return false;
+    ZRVisibleRect::setPosition(_dots, engine::Vec2(280.f, 115.f), false, true, false, false);
+    addChild(_dots, kDotsZ);
+
+    initPageView();
+
+    addButton("common/show_btn_home.png", engine::Vec2(65.f, 900.f), true, false, true, false, kButtonZ,
+              kTagHome);
+    engine::Button* edit = engine::Button::create("common/album_del.png");
+    edit->setPosition(ZRVisibleRect::getPosition(575.f, 900.f, true, false, false, true));
+    edit->addTouchEventListener(
+        [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onAlbumBtn(sender, type); });
+    addChild(edit, kButtonZ, kTagEdit);
+
+    engine::AudioEngine::getInstance()->playBackgroundMusic("play_bgm.mp3", true);
+    return true;
+}
+
+void AlbumScene::onEnter() {
+    ParentScene::onEnter();
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    MyAdManager::getInstance()->removeBannerAd();
+}
+
+engine::Rect AlbumScene::cropFor(const engine::Size& size) {
+    const int w = static_cast<int>(size.width);
+    const int h = static_cast<int>(size.height);
+    if (w <= 0 || h <= 0) return engine::Rect(0.f, 0.f, size.width, size.height);
+    const float r = 1.f - static_cast<float>(w) / static_cast<float>(h);
+    if (r <= 0.3f) return engine::Rect(0.f, 0.f, static_cast<float>(w), static_cast<float>(h));
+    // The strips are sized for a full-screen capture; a small picture would lose more
+    // than its height and a taller one would overflow the frame, so both keep the
+    // proportions of the full-screen capture instead.
+    const int tallest = w * kShownHeight / kShownWidth;
+    int shown = h - static_cast<int>(r * 350.f);
+    if (shown <= 0 || shown > tallest) shown = std::min(h, tallest);
+    const int c = h - shown;
+    return engine::Rect(0.f, static_cast<float>(c / 2), static_cast<float>(w), static_cast<float>(shown));
+}
+
+void AlbumScene::initPageView() {
+    engine::Vector<DressPhoto*> photos =
+        DataManager::getInstance()->queryDressPhotoAll(SqlText::kSelectDressPhotos);
+    const int n = static_cast<int>(photos.size());
+    _pageCount = n / 2 + n % 2;
+    int k = 0;
+    for (int p = 0; p < _pageCount; ++p) {
+        engine::Layout* panel = engine::Layout::create();
+        panel->setContentSize(_realDesignSize);
+        panel->setTag(p + 1);
+        DressPhoto* left = photos.at(k++);
+        addPhotoSlot(panel, kLeftSlot, kLeftRotation, left->getIid(), left->getName(), kTagDeleteLeft);
+        if (k < n) {
+            DressPhoto* right = photos.at(k++);
+            addPhotoSlot(panel, kRightSlot, kRightRotation, right->getIid(), right->getName(),
+                         kTagDeleteRight);
+        }
+        _pageView->insertPage(panel, p);
+    }
+    _dots->refreshPage(_pageCount > 0 ? _pageCount : 1);
+}
+
+void AlbumScene::addPhotoSlot(engine::Node* panel, const engine::Vec2& designPoint, float rotation,
+                              int photoId, const std::string& name, int deleteTag) {
+    // Centred with the design area, like the rest of the scene.
+    const engine::Vec2 at =
+        ZRVisibleRect::getPosition(designPoint.x, designPoint.y, false, false, false, false);
+    if (engine::Sprite* frame = engine::Sprite::create("common/bg_photo.png")) {
+        frame->setPosition(at);
+        frame->setRotation(rotation);
+        panel->addChild(frame, kFrameZ);
+    }
+
+    const std::string path = DressPhotoStore::picturePath(name);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (path.empty() || !files->isFileExist(path)) {
+        engine::logWarning("ALBUM: the picture of photo %d (\"%s\") is missing; its frame stays empty",
+                           photoId, name.c_str());
+    } else {
+        // A freed id is given to the next photo: the file may be newer than a cached picture.
+        engine::TextureCache::getInstance()->removeTextureForKey(path);
+        if (engine::Sprite* photo = engine::Sprite::create(path)) {
+            photo->setTextureRect(cropFor(photo->getContentSize()));
+            if (engine::Texture2D* texture = photo->getTexture()) texture->setAntiAliasTexParameters();
+            photo->setPosition(at);
+            photo->setRotation(rotation);
+            photo->setScale(kPhotoScale);
+            panel->addChild(photo, kPhotoZ);
+        }
+    }
+
+    engine::Button* remove = engine::Button::create("common/album_delete.png");
+    remove->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(photoId)));
+    remove->setPosition(at);
+    remove->addTouchEventListener(
+        [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onAlbumBtn(sender, type); });
+    remove->setVisible(_editMode);
+    panel->addChild(remove, kDeleteZ, deleteTag);
+}
+
+void AlbumScene::refreshPageView(float dt) {
+    const int shown = static_cast<int>(_pageView->getCurrentPageIndex());
+    _pageView->removeAllPages();
+    initPageView();
+    const int page = std::max(0, std::min(shown, _pageCount - 1));
+    _pageView->setCurrentPageIndex(page);
+    _dots->changePage(page + 1);
+}
+
+void AlbumScene::onAlbumBtn(engine::Ref* sender, engine::Widget::TouchEventType type) {
+    if (type != engine::Widget::TouchEventType::ENDED || !sender) return;
+    auto* button = static_cast<engine::Node*>(sender);
+    if (button->getTag() == kTagEdit) {
+        _editMode = !_editMode;
+        for (engine::Widget* page : _pageView->getPages()) {
+            for (int tag : {kTagDeleteLeft, kTagDeleteRight}) {
+                if (engine::Node* remove = page->getChildByTag(tag)) remove->setVisible(_editMode);
+            }
+        }
+        return;
+    }
+    _selectedPhotoId = photoIdOf(button);
+    DialogLayer::open(this, kDeleteQuestion, this);
+}
+
+void AlbumScene::pageViewEvent(engine::Ref* sender, engine::PageView::EventType type) {
+    if (type != engine::PageView::EventType::TURNING) return;
+    _dots->changePage(static_cast<int>(_pageView->getCurrentPageIndex()) + 1);
+}
+
+void AlbumScene::dialogOk(int type) {
+    if (type != kDeleteQuestion) {
+        ParentScene::dialogOk(type);
+        return;
+    }
+    DressPhotoStore::removePhoto(_selectedPhotoId);
+    scheduleOnce([this](float dt) { refreshPageView(dt); }, kRefreshDelaySeconds, kRefreshKey);
+}
+
+void AlbumScene::backAction() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    ControlManager::getInstance()->goSpa();
+}
+
+void AlbumScene::onKeyReleasedCallBack(int keyCode, engine::Event* event) {
+    if (keyCode != engine::EventKeyboard::kKeyBack) return;
+    backAction();
+}

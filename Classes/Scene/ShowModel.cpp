@@ -1,0 +1,228 @@
+#include "Scene/ShowModel.h"
+
+#include <new>
+
+#include "Db/DressPhotoStore.h"
+#include "Layer/DialogLayer.h"
+#include "Utils/ControlManager.h"
+#include "Utils/MyAdManager.h"
+#include "Utils/UserManager.h"
+#include "Utils/ZRVisibleRect.h"
+#include "actions/Actions.h"
+#include "audio/AudioEngine.h"
+#include "base/EventKeyboard.h"
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/NotificationCenter.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Scene.h"
+#include "nodes/Sprite.h"
+#include "nodes/SpriteFrameCache.h"
+#include "particles/ParticleSystemQuad.h"
+#include "platform/AlumnAdapter.h"
+#include "platform/ZRSystemFunction.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+
+namespace {
+
+constexpr int kButtonZ = 10;
+constexpr int kCharacterZ = 1;
+constexpr int kConfettiZ = 2;
+constexpr int kTwinkleZ = 3;
+constexpr char kSavePhotoKey[] = "ShowModel::savePhoto";
+constexpr float kEntranceSeconds = 0.5f;
+constexpr float kEntranceScale = 0.94f;
+
+// The buttons showBtn hides for a capture, in the order it sets them.
+constexpr int kButtonTags[] = {ParentScene::kTagBack, ParentScene::kTagHome, ParentScene::kTagSave,
+                               ParentScene::kTagMore, ParentScene::kTagAlbum};
+
+}  // namespace
+
+engine::Scene* ShowModel::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    ShowModel* layer = create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+ShowModel* ShowModel::create() {
+    auto* layer = new (std::nothrow) ShowModel();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+ShowModel::~ShowModel() {
+    releaseCapture();
+}
+
+bool ShowModel::init() {
+    if (!ParentScene::init()) return false;
+    setName("ShowModel");
+    _canvas = nullptr;
+    _image = nullptr;
+    initLoadBg("bg/bg_show.jpg");
+    addButton("common/public_btn_back.png", engine::Vec2(65.f, 900.f), true, false, true, false, kButtonZ,
+              kTagBack);
+    addButton("show/share_btn_home.png", engine::Vec2(128.f, 101.f), false, true, false, false, kButtonZ,
+              kTagHome);
+    addButton("show/share_btn_bg.png", engine::Vec2(320.f, 101.f), false, true, false, false, kButtonZ,
+              kTagMore);
+    addButton("show/share_btn_photo.png", engine::Vec2(512.f, 101.f), false, true, false, false, kButtonZ,
+              kTagSave);
+    // Mirrors the back button: the player's photos, in the game's own album.
+    addButton("show/share_btn_album.png", engine::Vec2(575.f, 900.f), true, false, false, true, kButtonZ,
+              kTagAlbum);
+    addStageEffects();
+    engine::AudioEngine::getInstance()->playBackgroundMusic("share.mp3", true);
+    return true;
+}
+
+void ShowModel::addStageEffects() {
+    // Hearts fall from just above the top edge; twinkles rise from the spotlit floor.
+    if (auto* confetti = engine::ParticleSystemQuad::create("show_confetti.plist")) {
+        ZRVisibleRect::setPosition(confetti, engine::Vec2(320.f, 990.f), true, false, false, false);
+        addChild(confetti, kConfettiZ);
+    }
+    if (auto* twinkle = engine::ParticleSystemQuad::create("show_twinkle.plist")) {
+        ZRVisibleRect::setPosition(twinkle, engine::Vec2(320.f, 250.f), false, false, false, false);
+        addChild(twinkle, kTwinkleZ);
+    }
+}
+
+void ShowModel::onEnter() {
+    ParentScene::onEnter();
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    placeCharacter();
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, [this](engine::Ref* sender) { saveOk(sender); }, kSaveImageEnd);
+    MyAdManager::getInstance()->removeBannerAd();
+}
+
+void ShowModel::placeCharacter() {
+    if (_character) {
+        _character->removeFromParent();
+        _character = nullptr;
+    }
+    const std::string name = UserManager::getInstance()->getModelShowName();
+    if (name.empty()) {
+        engine::logWarning("SHOW: no dressed character was drawn; the stage stays empty");
+        return;
+    }
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
+    // The dress scene rewrites the file on every visit: never show a cached older one.
+    engine::TextureCache::getInstance()->removeTextureForKey(path);
+    _character = engine::Sprite::create(path);
+    if (!_character) {
+        engine::logWarning("SHOW: the dressed character %s cannot be shown; the stage stays empty",
+                           path.c_str());
+        return;
+    }
+    ZRVisibleRect::setPosition(_character, engine::Vec2(320.f, 480.f), false, false, false, false);
+    addChild(_character, kCharacterZ, kTagCharacter);
+    _character->setOpacity(0);
+    _character->setScale(kEntranceScale);
+    _character->runAction(
+        engine::Spawn::create(engine::FadeIn::create(kEntranceSeconds),
+                              engine::EaseBackOut::create(engine::ScaleTo::create(kEntranceSeconds, 1.f))));
+}
+
+void ShowModel::onExit() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    ParentScene::onExit();
+}
+
+void ShowModel::showBtn(bool visible) {
+    for (int tag : kButtonTags) {
+        if (engine::Node* button = getChildByTag(tag)) button->setVisible(visible);
+    }
+}
+
+void ShowModel::saveAction() {
+    if (isMenuLocked()) return;
+    stopMenuTouch(kSaveLockSeconds);
+    // A capture whose export never ran must not pile up under the new one.
+    releaseCapture();
+
+    const engine::Size size = getContentSize();
+    engine::RenderTexture* canvas =
+        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!canvas) {
+        engine::logError("SHOW: no canvas for the photo; nothing is exported");
+        ZRSystemFunction().popAlertDialog(AlumnAdapter::kFailedMessage);
+        return;
+    }
+    _canvas = canvas;
+    _canvas->retain();
+
+    showBtn(false);
+    _canvas->begin();
+    visit();
+    _canvas->end();
+    if (engine::Texture2D* texture = _canvas->getSprite()->getTexture()) texture->setAntiAliasTexParameters();
+    scheduleOnce([this](float dt) { savePhoto(dt); }, kSaveDelaySeconds, kSavePhotoKey);
+    engine::Renderer::getInstance()->flush();
+    showBtn(true);
+}
+
+void ShowModel::savePhoto(float dt) {
+    if (!_canvas) return;
+    engine::Image* image = _canvas->newImage();
+    if (image) {
+        _image = image;
+        _image->retain();
+        if (AlumnAdapter::saveToAlumn(_image)) DressPhotoStore::addPhoto(_image);
+    } else {
+        engine::logError("SHOW: the photo cannot be read back; nothing is exported");
+    }
+    engine::NotificationCenter::getInstance()->postNotification(kSaveImageEnd, this);
+    // Nobody may be listening (the scene is off screen): the capture goes either way.
+    releaseCapture();
+}
+
+void ShowModel::saveOk(engine::Ref* sender) {
+    releaseCapture();
+}
+
+void ShowModel::releaseCapture() {
+    if (_canvas) {
+        _canvas->release();
+        _canvas = nullptr;
+    }
+    if (_image) {
+        _image->release();
+        _image = nullptr;
+    }
+}
+
+void ShowModel::showBackDialog() {
+    DialogLayer::open(this, kBackQuestion, this);
+}
+
+void ShowModel::backAction() {
+    showBackDialog();
+}
+
+void ShowModel::albumAction() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    ControlManager::getInstance()->goAlbum();
+}
+
+void ShowModel::dialogOk(int type) {
+    ParentScene::dialogOk(type);
+    if (type == kBackQuestion) ControlManager::getInstance()->goDress();
+}
+
+void ShowModel::onKeyReleasedCallBack(int keyCode, engine::Event* event) {
+    if (keyCode != engine::EventKeyboard::kKeyBack) return;
+    backAction();
+}

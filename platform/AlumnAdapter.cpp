@@ -1,0 +1,61 @@
+#include "platform/AlumnAdapter.h"
+
+#include <sys/time.h>
+
+#include "base/FileUtils.h"
+#include "base/Log.h"
+#include "platform/ZRFileUtility.h"
+#include "platform/ZRSystemFunction.h"
+#include "renderer/Image.h"
+
+namespace {
+
+constexpr int kJpegQuality = 90;
+// A photo is never written over an earlier one; this many later milliseconds are
+// tried when the stamp's name is taken.
+constexpr int kNameAttempts = 1000;
+
+// Where the photo goes, or empty (logged) when there is no usable folder.
+std::string photoPath() {
+    std::string storage = ZRFileUtility::getStoragePath();
+    if (storage.empty()) {
+        engine::logError("ALBUM: the host has no storage folder for photos");
+        return std::string();
+    }
+    std::string folder = storage + "/" + AlumnAdapter::kFolderName;
+    if (!ZRFileUtility::createDirectory(folder)) return std::string();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    int64_t stamp = AlumnAdapter::currentTimeMillis();
+    for (int i = 0; i < kNameAttempts; ++i, ++stamp) {
+        std::string path = folder + "/" + std::to_string(stamp) + ".jpg";
+        if (!files->isFileExist(path)) return path;
+    }
+    engine::logError("ALBUM: no free photo name in %s", folder.c_str());
+    return std::string();
+}
+
+}  // namespace
+
+int64_t AlumnAdapter::currentTimeMillis() {
+    struct timeval now;
+    ::gettimeofday(&now, nullptr);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + static_cast<int64_t>(now.tv_usec) / 1000;
+}
+
+bool AlumnAdapter::saveToAlumn(engine::Image* image) {
+    std::string path = photoPath();
+    bool saved = false;
+    if (!path.empty()) {
+        engine::logDebug("Android: AlumnAdapter::saveToAlumn at %s", path.c_str());
+        if (image) saved = image->saveToFile(path, false, kJpegQuality);
+    }
+    ZRSystemFunction system;
+    system.popAlertDialog(saved ? kSavedMessage : kFailedMessage);
+    if (!saved) {
+        engine::logError("ALBUM: the photo was not saved%s%s", path.empty() ? "" : " to ", path.c_str());
+        return false;
+    }
+    engine::logInfo("ALBUM: photo saved to %s", path.c_str());
+    system.refreshDCIM(path);
+    return true;
+}

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "PhotoFixture.h"
+#include "platform/AlumnAdapter.h"
+#include "platform/ZRFileUtility.h"
+
+namespace {
+
+using nlohmann::json;
+
+class PhotoExportTest : public PhotoTest {
+protected:
+    // A picture of noise, which JPEG cannot squeeze much.
+    static engine::Image* noisePicture(int side) {
+        std::vector<unsigned char> pixels(static_cast<size_t>(side) * side * 4);
+        uint32_t state = 12345;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            state = state * 1664525u + 1013904223u;
+            pixels[i] = (i % 4 == 3) ? 255 : static_cast<unsigned char>(state >> 24);
+        }
+        engine::Image* image = engine::Image::create();
+        return image->initWithRawData(pixels.data(), side, side, false) ? image : nullptr;
+    }
+
+    std::vector<std::string> platformCalls() const {
+        std::vector<std::string> calls;
+        for (const json& call : traced("platform")) calls.push_back(call["call"]);
+        return calls;
+    }
+};
+
+TEST_F(PhotoExportTest, CreateDirectoryMakesOneFolderAndRefusesWhatIsInTheWay) {
+    writeTextFile(_dir.path() + "file", "x");
+    const mode_t oldMask = ::umask(022);
+    const struct {
+        std::string path;
+        bool ok;
+    } cases[] = {
+        {_dir.path() + "fresh", true},       {_dir.path() + "fresh", true},  // already there
+        {_dir.path() + "file", false},       {_dir.path() + "missing/child", false},
+        {_dir.path() + "file/child", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ZRFileUtility::createDirectory(c.path), c.ok) << c.path;
+    ::umask(oldMask);
+    struct stat info;
+    ASSERT_EQ(::stat((_dir.path() + "fresh").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u) << "the folder ignored the file-mode mask";
+}
+
+TEST_F(PhotoExportTest, TheStoragePathComesFromTheHostWithoutItsTrailingSlash) {
+    EXPECT_EQ(ZRFileUtility::getStoragePath() + "/", picturesDir());
+}
+
+TEST_F(PhotoExportTest, AWriteCutShortLeavesNoFileAndReportsFailure) {
+    engine::Image* picture = noisePicture(300);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(ZRFileUtility::createDirectory(ZRFileUtility::getStoragePath() + "/Lumora"));
+    // A file-size limit far below the photo's size stands in for a full disk.
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 40000;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = AlumnAdapter::saveToAlumn(picture);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(filesIn(galleryDir()).empty()) << "a partial photo was left behind";
+    EXPECT_EQ(platformCalls(), std::vector<std::string>{"alert"});
+    EXPECT_EQ(traced("platform").back()["message"], AlumnAdapter::kFailedMessage);
+
+    // Without the limit the same picture goes through.
+    EXPECT_TRUE(AlumnAdapter::saveToAlumn(picture));
+    EXPECT_EQ(filesIn(galleryDir()).size(), 1u);
+    EXPECT_EQ(platformCalls(), (std::vector<std::string>{"alert", "alert", "refreshDCIM"}));
+}
+
+TEST_F(PhotoExportTest, NoPictureOrNoStorageIsAFailure) {
+    SystemFunctionManager::getInstance()->setHost(nullptr);
+    EXPECT_FALSE(AlumnAdapter::saveToAlumn(noisePicture(8)));
+    SystemFunctionManager::getInstance()->setHost(std::make_unique<DesktopHost>());
+    EXPECT_FALSE(AlumnAdapter::saveToAlumn(nullptr));
+    EXPECT_TRUE(filesIn(galleryDir()).empty());
+    EXPECT_EQ(platformCalls(), std::vector<std::string>{"alert"});
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Layer/DialogLayer.h"
+#include "PhotoFixture.h"
+#include "Scene/ShowModel.h"
+#include "base/EventKeyboard.h"
+#include "base/NotificationCenter.h"
+#include "nodes/Sprite.h"
+#include "platform/AlumnAdapter.h"
+
+namespace {
+
+using nlohmann::json;
+
+const engine::Vec2 kBack(65.f, 900.f);
+const engine::Vec2 kHome(128.f, 101.f);
+const engine::Vec2 kMore(320.f, 101.f);
+const engine::Vec2 kPhoto(512.f, 101.f);
+const engine::Vec2 kAlbum(575.f, 900.f);
+const engine::Vec2 kOk(320.f, 250.f + 172.5f);
+const engine::Vec2 kCancel(320.f, 250.f + 72.5f);
+// The dressed character: an opaque block in the middle of a transparent capture.
+const engine::Color4B kCharacterColour(40, 190, 70, 255);
+constexpr int kCaptureMargin = 300;
+
+class ShowModelTest : public PhotoTest {
+protected:
+    void SetUp() override {
+        PhotoTest::SetUp();
+        ASSERT_TRUE(writePicture(writable("modelshow111.png"), 640, 960, kCharacterColour, kCaptureMargin));
+        UserManager::getInstance()->setModelShowName("modelshow111.png");
+    }
+
+    // The scene on screen, its character's entrance over.
+    ShowModel* showStage() {
+        ShowModel* stage = show(ShowModel::create());
+        seconds(0.7);
+        return stage;
+    }
+
+    // Taps the photo button and lets the export run.
+    void takePhoto() {
+        tap(kPhoto);
+        seconds(0.2);
+    }
+
+    std::vector<std::string> alerts() const {
+        std::vector<std::string> messages;
+        for (const json& call : traced("platform"))
+            if (call["call"] == "alert") messages.push_back(call["message"]);
+        return messages;
+    }
+    std::vector<std::string> galleryRefreshes() const {
+        std::vector<std::string> paths;
+        for (const json& call : traced("platform"))
+            if (call["call"] == "refreshDCIM") paths.push_back(call["path"]);
+        return paths;
+    }
+};
+
+TEST_F(ShowModelTest, PutsTheDressedCharacterOnTheStageUnderItsButtons) {
+    ShowModel* stage = showStage();
+    ASSERT_NE(stage->getCharacter(), nullptr);
+    EXPECT_EQ(stage->getCharacter()->getPosition(), engine::Vec2(320.f, 480.f));
+    EXPECT_EQ(stage->getCharacter()->getOpacity(), 255);
+    EXPECT_EQ(stage->getChildByTag(ShowModel::kTagCharacter),
+              static_cast<engine::Node*>(stage->getCharacter()));
+    for (int tag : {ParentScene::kTagBack, ParentScene::kTagHome, ParentScene::kTagMore,
+                    ParentScene::kTagSave, ParentScene::kTagAlbum}) {
+        engine::Node* button = stage->getChildByTag(tag);
+        ASSERT_NE(button, nullptr) << tag;
+        EXPECT_GT(button->getLocalZOrder(), stage->getCharacter()->getLocalZOrder()) << tag;
+    }
+    EXPECT_EQ(traced("music").back(), json({{"file", "share.mp3"}, {"loop", true}}));
+}
+
+TEST_F(ShowModelTest, ExportWritesADecodableJpegNamedByTheMillisecondIntoTheGallery) {
+    ShowModel* stage = showStage();
+    int ended = 0;
+    engine::NotificationCenter::getInstance()->addObserver(
+        &ended, [&ended](engine::Ref*) { ++ended; }, ShowModel::kSaveImageEnd);
+    const int64_t before = AlumnAdapter::currentTimeMillis();
+    takePhoto();
+    const int64_t after = AlumnAdapter::currentTimeMillis();
+    engine::NotificationCenter::getInstance()->removeAllObservers(&ended);
+
+    const std::vector<std::string> files = filesIn(galleryDir());
+    ASSERT_EQ(files.size(), 1u);
+    std::smatch stamp;
+    ASSERT_TRUE(std::regex_match(files[0], stamp, std::regex("([0-9]{13})\\.jpg"))) << files[0];
+    const int64_t millis = std::stoll(stamp[1]);
+    EXPECT_GE(millis, before);
+    EXPECT_LE(millis, after);
+
+    engine::Image* photo = engine::Image::create();
+    ASSERT_TRUE(photo->initWithFile(galleryDir() + files[0]));
+    ASSERT_EQ(photo->getWidth(), 640);
+    ASSERT_EQ(photo->getHeight(), 960);
+    EXPECT_TRUE(near(pixelAt(*photo, 320, 480), kCharacterColour, 12));
+    // Where the buttons stand the photo shows the stage: the background picture is
+    // drawn unscaled, centred (720 x 1400 over 640 x 960).
+    engine::Image* stageBg = engine::Image::create();
+    ASSERT_TRUE(stageBg->initWithFile("bg/bg_show.jpg"));
+    for (const engine::Vec2& button : {kHome, kMore, kPhoto}) {
+        const int x = static_cast<int>(button.x), y = 960 - static_cast<int>(button.y);
+        EXPECT_TRUE(near(pixelAt(*photo, x, y), pixelAt(*stageBg, x + 40, y + 220), 14))
+            << "a button shows in the photo at " << button.x << "," << button.y;
+    }
+
+    EXPECT_EQ(alerts(), std::vector<std::string>{AlumnAdapter::kSavedMessage});
+    EXPECT_EQ(galleryRefreshes(), std::vector<std::string>{galleryDir() + files[0]});
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(stage->getCanvas(), nullptr) << "the capture canvas outlives its export";
+    EXPECT_EQ(stage->getImage(), nullptr);
+    for (int tag : {ParentScene::kTagBack, ParentScene::kTagHome, ParentScene::kTagSave})
+        EXPECT_TRUE(stage->getChildByTag(tag)->isVisible()) << tag;
+}
+
+TEST_F(ShowModelTest, ASavedPhotoJoinsTheAlbumWithItsPicture) {
+    showStage();
+    takePhoto();
+    ASSERT_EQ(photoRows(), (std::vector<std::pair<int, std::string>>{{1, "pp1.png"}}));
+    engine::Image* copy = engine::Image::create();
+    ASSERT_TRUE(copy->initWithFile(writable("pp1.png")));
+    EXPECT_EQ(copy->getWidth(), 640);
+    EXPECT_EQ(copy->getHeight(), 960);
+    EXPECT_TRUE(near(pixelAt(*copy, 320, 480), kCharacterColour, 2));
+}
+
+TEST_F(ShowModelTest, OnePhotoPerSecondEachInItsOwnFile) {
+    showStage();
+    tap(kPhoto);
+    seconds(0.3);
+    tap(kPhoto);  // within the second the first capture locks
+    seconds(0.3);
+    EXPECT_EQ(filesIn(galleryDir()).size(), 1u);
+    seconds(0.5);
+    takePhoto();
+    const std::vector<std::string> files = filesIn(galleryDir());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_NE(files[0], files[1]);
+    EXPECT_EQ(galleryRefreshes().size(), 2u);
+    EXPECT_EQ(photoRows(), (std::vector<std::pair<int, std::string>>{{2, "pp2.png"}, {1, "pp1.png"}}));
+}
+
+TEST_F(ShowModelTest, AFailedExportSaysSoAndTheStageCarriesOn) {
+    // A regular file where the pictures folder should be: nothing can be made under it.
+    writeTextFile(_dir.path() + "blocker", "x");
+    engine::FileUtils::getInstance()->setPicturesPath(_dir.path() + "blocker/pictures/");
+    ShowModel* stage = showStage();
+    takePhoto();
+
+    EXPECT_EQ(alerts(), std::vector<std::string>{AlumnAdapter::kFailedMessage});
+    EXPECT_TRUE(galleryRefreshes().empty()) << "the gallery was told of a file that is not there";
+    EXPECT_TRUE(photoRows().empty());
+    EXPECT_FALSE(std::filesystem::exists(writable("pp1.png")));
+    bool logged = false;
+    for (const json& line : traced("log"))
+        logged = logged || line["message"].get<std::string>().find("ALBUM:") != std::string::npos;
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(stage->getCanvas(), nullptr);
+
+    seconds(1.0);
+    tap(kBack);
+    auto* dialog = dynamic_cast<DialogLayer*>(stage->getChildByTag(DialogLayer::kPopupTag));
+    ASSERT_NE(dialog, nullptr) << "the stage stopped answering after the failure";
+    EXPECT_EQ(dialog->getDialogType(), ShowModel::kBackQuestion);
+}
+
+TEST_F(ShowModelTest, WithoutTheCharacterPictureTheStageStaysEmptyAndStillExports) {
+    std::filesystem::remove(writable("modelshow111.png"));
+    ShowModel* stage = showStage();
+    EXPECT_EQ(stage->getCharacter(), nullptr);
+    takePhoto();
+    EXPECT_EQ(filesIn(galleryDir()).size(), 1u);
+}
+
+TEST_F(ShowModelTest, BackAsksFirstAndCancelKeepsTheStageListening) {
+    ShowModel* stage = showStage();
+    key(engine::EventKeyboard::kKeyBack);
+    ASSERT_NE(stage->getChildByTag(DialogLayer::kPopupTag), nullptr);
+    tap(kCancel);
+    EXPECT_EQ(stage->getChildByTag(DialogLayer::kPopupTag), nullptr);
+    EXPECT_TRUE(engine::NotificationCenter::getInstance()->hasObserver(stage, ShowModel::kSaveImageEnd));
+    EXPECT_EQ(runningName(), "ShowModel");
+
+    seconds(1.0);
+    tap(kBack);
+    tap(kOk);
+    seconds(1.1);
+    EXPECT_EQ(runningName(), "Dress");
+}
+
+TEST_F(ShowModelTest, LeavingTheScreenStopsTheObserverWhicheverWayItLeaves) {
+    const struct {
+        const char* name;
+        std::vector<engine::Vec2> taps;
+        const char* next;
+    } cases[] = {
+        {"home", {kHome, kOk}, "Home"},
+        {"album", {kAlbum}, "AlbumScene"},
+        {"back", {kBack, kOk}, "Dress"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowModel* stage = showStage();
+        stage->retain();
+        for (const engine::Vec2& point : c.taps) tap(point);
+        seconds(1.1);
+        EXPECT_EQ(runningName(), c.next);
+        EXPECT_FALSE(engine::NotificationCenter::getInstance()->hasObserver(stage, ShowModel::kSaveImageEnd));
+        stage->release();
+    }
+}
+
+TEST_F(ShowModelTest, MoreGamesAsksTheHost) {
+    showStage();
+    tap(kMore);
+    EXPECT_EQ(traced("platform").back(), json({{"call", "showMoreGame"}}));
+}
+
+}  // namespace
