@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -29,6 +31,7 @@ const char* usageText() {
            "  --trace FILE            write the session trace (JSON lines)\n"
            "  --demo [--out DIR]      play a whole session headless, writing screenshots to DIR\n"
            "  --bench [sprites|dabs|scenes|all]   run the benchmarks and print RESULT lines\n"
+           "  --soak N [--seed S]     play N random inputs headless (same seed, same session)\n"
            "  --verbose               print debug log lines\n"
            "  --help                  this text\n";
 }
@@ -56,6 +59,23 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.bench = "all";
             if (i + 1 < argc && argv[i + 1][0] != '-') out.bench = argv[++i];
             out.headless = true;
+        } else if (!std::strcmp(arg, "--soak") || !std::strcmp(arg, "--seed")) {
+            bool soak = !std::strcmp(arg, "--soak");
+            const char* v = value(arg);
+            if (!v) return false;
+            char* end = nullptr;
+            errno = 0;
+            long number = std::strtol(v, &end, 10);
+            if (errno || end == v || *end || number < (soak ? 1 : 0) || number > 2000000000L) {
+                error = std::string(arg) + " wants a whole number, got " + v;
+                return false;
+            }
+            if (soak) {
+                out.soakEvents = number;
+                out.headless = true;
+            } else {
+                out.soakSeed = static_cast<unsigned>(number);
+            }
         } else if (!std::strcmp(arg, "--size")) {
             const char* v = value(arg);
             if (!v) return false;

@@ -17,6 +17,8 @@ struct CommandLine {
     std::string assetsDir;
     std::string bench;  // empty: no benchmark; else "sprites", "dabs", "scenes" or "all"
     bool verbose = false;
+    long soakEvents = 0;  // 0: no soak; else the number of random inputs to play
+    unsigned soakSeed = 1;
 };
 
 // Returns false and sets `error` on an unknown option or a bad value.

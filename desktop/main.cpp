@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "DemoSession.h"
 #include "GameApplication.h"
+#include "Soak.h"
 #include "base/Director.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -89,7 +90,9 @@ int main(int argc, char** argv) {
     if (!app.applicationDidFinishLaunching()) return 1;
 
     int status = 0;
-    if (!cl.script.empty()) {
+    if (cl.soakEvents > 0) {
+        status = Soak(cl.soakEvents, cl.soakSeed).run();
+    } else if (!cl.script.empty()) {
         std::string source = engine::FileUtils::getInstance()->getStringFromFile(cl.script);
         if (source.empty()) {
             std::fprintf(stderr, "lumora: cannot read the script %s\n", cl.script.c_str());

@@ -137,6 +137,15 @@ size_t EventDispatcher::getListenerCount() const {
                                              [](const EventListener* l) { return l->_registered; }));
 }
 
+std::vector<Node*> EventDispatcher::getTouchTargets() const {
+    std::vector<Node*> nodes;
+    for (EventListener* l : orderedListeners(EventListener::Type::TouchOneByOne, true)) {
+        if (l->_node && std::find(nodes.begin(), nodes.end(), l->_node) == nodes.end())
+            nodes.push_back(l->_node);
+    }
+    return nodes;
+}
+
 std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type, bool offering) const {
     std::vector<EventListener*> before, graph, after;
     for (EventListener* l : _listeners) {

@@ -46,6 +46,10 @@ public:
 
     // Registered listeners, for tests and diagnostics.
     size_t getListenerCount() const;
+    // The nodes whose touch listeners a new touch would be offered to now, topmost
+    // first, each once; for input drivers that aim at what can be touched. The nodes
+    // are not retained.
+    std::vector<Node*> getTouchTargets() const;
 
 private:
     std::vector<EventListener*> orderedListeners(EventListener::Type type, bool offering) const;

@@ -1,0 +1,286 @@
+#include "Soak.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "base/Random.h"
+#include "math/AffineTransform.h"
+#include "nodes/Menu.h"
+#include "nodes/MenuItem.h"
+#include "nodes/Node.h"
+#include "nodes/Scene.h"
+#include "platform/Application.h"
+#include "platform/SessionRunner.h"
+
+namespace {
+
+enum Phase { Began = 0, Moved = 1, Ended = 2 };
+constexpr int kBackKey = 6;
+
+// How much more often a button is aimed at than an ordinary touchable thing: forward
+// buttons pull the session through every scene, the ways out and the sound switch
+// are there but rarer, so a session spends its time inside the scenes.
+float weightForTag(int tag) {
+    switch (tag) {
+        case 101:  // next
+        case 107:  // play
+            return 6.f;
+        case 108:  // photo
+        case 112:  // album
+            return 3.f;
+        case 10:   // dialog OK
+        case 11:   // dialog cancel
+        case 113:  // album edit
+            return 2.f;
+        case 100:  // back
+            return 1.5f;
+        case 109:  // settings panel
+            return 0.8f;
+        case 110:  // reset
+            return 0.6f;
+        case 103:  // sound
+        case 104:
+            return 0.5f;
+        case 102:  // home
+            return 0.4f;
+        case 105:  // more games
+            return 0.3f;
+        default:
+            return 1.5f;
+    }
+}
+
+bool isMenuItemUsable(const engine::Node* node) {
+    auto* item = dynamic_cast<const engine::MenuItem*>(node);
+    return item && item->isVisible() && item->isEnabled();
+}
+
+}  // namespace
+
+Soak::Soak(long events, uint32_t seed) : _events(events), _random(seed) {
+    engine::Random::seed(seed);
+}
+
+int Soak::run() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Size win = director->getWinSize();
+    _screen = engine::Rect(0, 0, win.width, win.height);
+    frame();
+    while (_played < _events && !ended()) {
+        skipTransition();
+        if (ended()) break;
+        playEvent();
+        ++_played;
+        if (_played % kReportEvery == 0) report();
+    }
+    std::printf("SOAK: done events=%ld frames=%lu ended=%d\n", _played, _frames, ended() ? 1 : 0);
+    std::string scenes;
+    for (const auto& [name, count] : _shown) scenes += " " + name + "=" + std::to_string(count);
+    std::printf("SOAK: scenes%s\n", scenes.c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+void Soak::playEvent() {
+    Target target;
+    float roll = chance();
+    if (roll < 0.50f) {
+        if (pickTarget(target))
+            tap(pointIn(target.box));
+        else
+            tap(anywhere());
+    } else if (roll < 0.56f) {
+        tap(anywhere());
+    } else if (roll < 0.76f) {
+        engine::Vec2 from = pickTarget(target) ? pointIn(target.box) : anywhere();
+        engine::Vec2 to =
+            chance() < 0.7f
+                ? near(_screen.origin + engine::Vec2(_screen.size.width * 0.5f, _screen.size.height * 0.55f),
+                       _screen.size.width * 0.35f)
+                : anywhere();
+        drag(from, to, between(2, 14));
+    } else if (roll < 0.80f) {
+        drag(anywhere(), anywhere(), between(1, 10));
+    } else if (roll < 0.86f) {
+        longPress(pickTarget(target) ? pointIn(target.box) : anywhere());
+    } else if (roll < 0.91f) {
+        // The title's back key asks to leave the game; rarer there, so sessions last.
+        if (_scene != "Home" || chance() < 0.2f) backKey();
+    } else if (roll < 0.92f) {
+        backgroundTrip();
+    } else {
+        frames(between(5, 40));
+    }
+    frames(between(0, 5));
+}
+
+void Soak::tap(const engine::Vec2& at) {
+    engine::Director* director = engine::Director::getInstance();
+    director->injectTouch(Began, at);
+    frames(between(1, 3));
+    director->injectTouch(Ended, at);
+    frame();
+}
+
+void Soak::drag(const engine::Vec2& from, const engine::Vec2& to, int steps) {
+    engine::Director* director = engine::Director::getInstance();
+    director->injectTouch(Began, from);
+    frame();
+    // A touch screen reports one to three moves a frame.
+    int perFrame = between(1, 3);
+    for (int i = 1; i <= steps && !ended(); ++i) {
+        float f = static_cast<float>(i) / steps;
+        engine::Vec2 p = from + (to - from) * f;
+        director->injectTouch(Moved, near(p, 6.f));
+        if (i % perFrame == 0 || i == steps) frame();
+    }
+    director->injectTouch(Ended, to);
+    frame();
+}
+
+void Soak::longPress(const engine::Vec2& at) {
+    engine::Director* director = engine::Director::getInstance();
+    director->injectTouch(Began, at);
+    int held = between(20, 60);
+    bool jitter = chance() < 0.5f;
+    for (int i = 0; i < held && !ended(); ++i) {
+        if (jitter && i % 8 == 7) director->injectTouch(Moved, near(at, 4.f));
+        frame();
+    }
+    director->injectTouch(Ended, at);
+    frame();
+}
+
+void Soak::backKey() {
+    engine::Director* director = engine::Director::getInstance();
+    director->injectKey(kBackKey, true);
+    director->injectKey(kBackKey, false);
+    frame();
+}
+
+void Soak::backgroundTrip() {
+    engine::Application* app = engine::Application::getInstance();
+    engine::Director* director = engine::Director::getInstance();
+    // Sometimes the app leaves with a finger still down, as when a call comes in.
+    bool fingerDown = chance() < 0.3f;
+    if (fingerDown) director->injectTouch(Began, anywhere());
+    app->applicationDidEnterBackground();
+    frames(between(1, 5));
+    app->applicationWillEnterForeground();
+    if (fingerDown) director->injectTouch(Ended, anywhere());
+    frame();
+}
+
+void Soak::frame() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->isEnding()) return;
+    director->mainLoop();
+    ++_frames;
+    const std::string& shown = director->getShownSceneName();
+    if (shown != _scene) {
+        _scene = shown;
+        ++_shown[_scene];
+    }
+}
+
+void Soak::frames(int count) {
+    for (int i = 0; i < count && !ended(); ++i) frame();
+}
+
+void Soak::skipTransition() {
+    engine::Director* director = engine::Director::getInstance();
+    for (int i = 0; i < 180 && director->isInTransition() && !ended(); ++i) frame();
+}
+
+bool Soak::ended() const {
+    return engine::Director::getInstance()->isEnding();
+}
+
+bool Soak::pickTarget(Target& out) {
+    std::vector<Target> targets;
+    for (engine::Node* node : engine::Director::getInstance()->getEventDispatcher()->getTouchTargets())
+        collectTargets(node, targets);
+    float total = 0.f;
+    for (const Target& t : targets) total += t.weight;
+    if (total <= 0.f) return false;
+    float pick = std::uniform_real_distribution<float>(0.f, total)(_random);
+    for (const Target& t : targets) {
+        pick -= t.weight;
+        if (pick <= 0.f) {
+            out = t;
+            return true;
+        }
+    }
+    out = targets.back();
+    return true;
+}
+
+void Soak::collectTargets(engine::Node* node, std::vector<Target>& out) const {
+    // A menu listens for all its items at once and covers the screen: aim at the items.
+    if (dynamic_cast<engine::Menu*>(node)) {
+        for (engine::Node* child : node->getChildren()) {
+            if (isMenuItemUsable(child)) collectTargets(child, out);
+        }
+        return;
+    }
+    const engine::Size& size = node->getContentSize();
+    if (size.width <= 0.f || size.height <= 0.f) return;
+    engine::Rect box =
+        node->getNodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
+    box = box.intersection(_screen);
+    if (box.size.width < 1.f || box.size.height < 1.f) return;
+    Target t;
+    t.box = box;
+    // Whole-screen listeners (dialog veils, the character choice, scrolling views) are
+    // hit by every other tap anyway.
+    bool wholeScreen = box.size.width * box.size.height > 0.8f * _screen.size.width * _screen.size.height;
+    t.weight = wholeScreen ? 0.7f : weightForTag(node->getTag());
+    out.push_back(t);
+}
+
+engine::Vec2 Soak::pointIn(const engine::Rect& box) {
+    // The middle 80 % of a box: edges of pictures are often transparent.
+    float fx = std::uniform_real_distribution<float>(0.1f, 0.9f)(_random);
+    float fy = std::uniform_real_distribution<float>(0.1f, 0.9f)(_random);
+    return {box.origin.x + box.size.width * fx, box.origin.y + box.size.height * fy};
+}
+
+engine::Vec2 Soak::anywhere() {
+    // A few points land just outside the screen, as a finger sliding off the edge does.
+    float x = std::uniform_real_distribution<float>(-8.f, _screen.size.width + 8.f)(_random);
+    float y = std::uniform_real_distribution<float>(-8.f, _screen.size.height + 8.f)(_random);
+    return {x, y};
+}
+
+engine::Vec2 Soak::near(const engine::Vec2& p, float radius) {
+    std::normal_distribution<float> spread(0.f, radius);
+    return {p.x + spread(_random), p.y + spread(_random)};
+}
+
+int Soak::between(int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(_random);
+}
+
+float Soak::chance() {
+    return std::uniform_real_distribution<float>(0.f, 1.f)(_random);
+}
+
+void Soak::report() const {
+    std::printf("SOAK: events=%ld frames=%lu scene=%s rss_kb=%ld\n", _played, _frames,
+                _scene.empty() ? "-" : _scene.c_str(), residentKilobytes());
+    std::fflush(stdout);
+}
+
+long Soak::residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, 6, "VmRSS:") == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+
+#include "math/Geometry.h"
+
+namespace engine {
+class Node;
+}
+
+// `lumora --soak N --seed S`: plays N random inputs against the running game, in
+// process, on the fixed clock: taps, drags and long presses aimed mostly at what can
+// be touched on screen (buttons, tools, menu items, dialogs), some anywhere, back keys
+// and trips to the background. The same seed plays the same session. Every 1,000
+// events it prints a line "SOAK: events=N frames=F scene=NAME rss_kb=K"; at the end
+// "SOAK: done events=N frames=F ended=0|1" and the scenes shown
+// ("SOAK: scenes Home=3 Select=2 ...").
+class Soak {
+public:
+    Soak(long events, uint32_t seed);
+
+    // Runs until the events are played or the game ends itself (its exit question).
+    // Returns the exit status: 0.
+    int run();
+
+    static constexpr long kReportEvery = 1000;
+
+private:
+    struct Target {
+        engine::Rect box;  // world points, clipped to the screen
+        float weight = 1.f;
+    };
+
+    void playEvent();
+    void tap(const engine::Vec2& at);
+    void drag(const engine::Vec2& from, const engine::Vec2& to, int steps);
+    void longPress(const engine::Vec2& at);
+    void backKey();
+    void backgroundTrip();
+
+    // One frame; the scene shown is counted when it changes.
+    void frame();
+    void frames(int count);
+    // Input is ignored while scenes fade into each other: let the fade finish.
+    void skipTransition();
+    bool ended() const;
+
+    bool pickTarget(Target& out);
+    void collectTargets(engine::Node* node, std::vector<Target>& out) const;
+    engine::Vec2 pointIn(const engine::Rect& box);
+    engine::Vec2 anywhere();
+    engine::Vec2 near(const engine::Vec2& p, float radius);
+    int between(int lo, int hi);
+    float chance();
+
+    void report() const;
+    static long residentKilobytes();
+
+    long _events;
+    long _played = 0;
+    unsigned long _frames = 0;
+    std::mt19937 _random;
+    engine::Rect _screen;
+    std::string _scene;
+    std::map<std::string, int> _shown;
+};
