@@ -24,6 +24,16 @@ std::string withSlash(std::string path) {
     return path;
 }
 
+// Relative folders are taken from the current directory once, when they are set: paths
+// built from them are handed on to code that resolves relative names through the
+// search paths instead.
+std::string absoluteFolder(const std::string& path) {
+    if (path.empty() || path[0] == '/') return withSlash(path);
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof(cwd))) return withSlash(path);
+    return withSlash(std::string(cwd) + "/" + path);
+}
+
 std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return {};
@@ -139,7 +149,7 @@ FileUtils::FileUtils()
       _picturesPath(defaultPicturesPath()) {}
 
 void FileUtils::setResourceRoot(const std::string& root) {
-    _resourceRoot = withSlash(root);
+    _resourceRoot = absoluteFolder(root);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -301,7 +311,7 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    _writablePath = path.empty() ? defaultWritablePath() : withSlash(path);
+    _writablePath = path.empty() ? defaultWritablePath() : absoluteFolder(path);
     _writableReady = false;
 }
 
@@ -310,7 +320,7 @@ std::string FileUtils::getPicturesPath() const {
 }
 
 void FileUtils::setPicturesPath(const std::string& path) {
-    _picturesPath = path.empty() ? defaultPicturesPath() : withSlash(path);
+    _picturesPath = path.empty() ? defaultPicturesPath() : absoluteFolder(path);
     _picturesReady = false;
 }
 

@@ -15,7 +15,7 @@ public:
 
     // Folder that holds the packaged assets (the search paths are relative to it).
     // Defaults to the folder "assets" next to the running executable; a missing
-    // trailing "/" is added.
+    // trailing "/" is added. A relative root is taken from the current directory.
     void setResourceRoot(const std::string& root);
     const std::string& getResourceRoot() const { return _resourceRoot; }
 
@@ -57,13 +57,14 @@ public:
 
     // Ends in "/". Created on first use when missing. Defaults to
     // $XDG_DATA_HOME/lumora/, else ~/.local/share/lumora/. An empty path restores
-    // the default.
+    // the default; a relative one is taken from the current directory.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 
     // Where exported photos go. Ends in "/", created on first use. Defaults to
     // $XDG_PICTURES_DIR, else the XDG_PICTURES_DIR line of ~/.config/user-dirs.dirs,
-    // else ~/Pictures/. An empty path restores the default.
+    // else ~/Pictures/. An empty path restores the default; a relative one is taken
+    // from the current directory.
     std::string getPicturesPath() const;
     void setPicturesPath(const std::string& path);
 

@@ -225,6 +225,30 @@ TEST_F(FileUtilsTest, WritableAndPicturesPathsEndInSlashAndAreCreated) {
     files->setPicturesPath(savedPictures);
 }
 
+// `lumora --assets assets --data-dir data`: pictures are found through the search
+// paths and the writable folder's files are opened by full path, so relative folders
+// must not be joined to the search paths a second time.
+TEST_F(FileUtilsTest, RelativeFoldersAreTakenFromTheCurrentDirectory) {
+    std::string savedWritable = files->getWritablePath();
+    std::string savedPictures = files->getPicturesPath();
+    std::string savedCwd = std::filesystem::current_path().string();
+    writeTextFile(root() + "sd/bg/home.jpg", "picture");
+    std::filesystem::current_path(dir.path());
+    files->setResourceRoot("assets");
+    files->setSearchPaths({"sd/"});
+    files->setWritablePath("data");
+    files->setPicturesPath("pics");
+    std::filesystem::current_path(savedCwd);
+
+    EXPECT_EQ(files->getResourceRoot(), root());
+    EXPECT_EQ(files->fullPathForFilename("bg/home.jpg"), root() + "sd/bg/home.jpg");
+    EXPECT_EQ(files->getWritablePath(), dir.path() + "data/");
+    EXPECT_EQ(files->getPicturesPath(), dir.path() + "pics/");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "data"));
+    files->setWritablePath(savedWritable);
+    files->setPicturesPath(savedPictures);
+}
+
 TEST_F(FileUtilsTest, DefaultFoldersFollowTheEnvironment) {
     std::string savedWritable = files->getWritablePath();
     std::string savedPictures = files->getPicturesPath();
