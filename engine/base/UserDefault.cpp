@@ -3,6 +3,7 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -10,7 +11,9 @@ namespace engine {
 
 namespace {
 const char* const kFileName = "UserDefault.json";
-}
+// The game's own values sit at the top level; anything nested deeper is not ours.
+constexpr int kMaxDepth = 32;
+}  // namespace
 
 UserDefault* UserDefault::getInstance() {
     static UserDefault instance;
@@ -38,9 +41,22 @@ void UserDefault::ensureLoaded() {
         logWarning("SETTINGS: %s is empty or unreadable; treated as empty", path.c_str());
         return;
     }
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    // Writing a value back out recurses once per level of nesting, so a file nested
+    // thousands deep would overflow the stack at the next flush.
+    int depth = 0;
+    nlohmann::json parsed = nlohmann::json::parse(
+        text,
+        [&depth](int level, nlohmann::json::parse_event_t, nlohmann::json&) {
+            depth = std::max(depth, level);
+            return true;
+        },
+        false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         logWarning("SETTINGS: %s is corrupt; treated as empty", path.c_str());
+        return;
+    }
+    if (depth > kMaxDepth) {
+        logWarning("SETTINGS: %s nests deeper than %d levels; treated as empty", path.c_str(), kMaxDepth);
         return;
     }
     _values = std::move(parsed);

@@ -100,10 +100,13 @@ TEST_F(UserDefaultTest, FlushAndReloadRoundTrip) {
 }
 
 TEST_F(UserDefaultTest, CorruptFileIsLoggedAndReadAsEmpty) {
-    const std::vector<std::string> contents = {"{\"kIs_Sound\": tru", "[true, false]", "",
-                                               std::string("\0\xff\x01", 3), "\"just a string\""};
+    const std::string deep(200000, '[');
+    const std::vector<std::string> contents = {
+        "{\"kIs_Sound\": tru", "[true, false]", "", std::string("\0\xff\x01", 3), "\"just a string\"",
+        // So deep that writing it back would overflow the stack.
+        "{\"kIs_Sound\": false, \"x\": " + deep + std::string(deep.size(), ']') + "}"};
     for (const std::string& text : contents) {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 40));
         logLines.clear();
         writeTextFile(store->getFilePath(), text);
         store->reload();
