@@ -1,5 +1,20 @@
 #include "Db/DbCursor.h"
 
+#include <climits>
+
+namespace {
+
+// Records hold 32-bit integers; a wider value saturates rather than keeping its low
+// bits, so an absurd count stays absurdly large instead of turning small or negative.
+int clampedInt(sqlite3_stmt* statement, int index) {
+    sqlite3_int64 value = sqlite3_column_int64(statement, index);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
 DbCursor::DbCursor(SqliteStatement statement, bool hasRow)
     : _statement(std::move(statement)), _hasRow(hasRow && _statement) {}
 
@@ -35,7 +50,7 @@ int DbCursor::readableIndex(const std::string& name) const {
 int DbCursor::getIntField(const std::string& name, int nullValue) const {
     int index = readableIndex(name);
     if (index < 0 || sqlite3_column_type(_statement.get(), index) == SQLITE_NULL) return nullValue;
-    return sqlite3_column_int(_statement.get(), index);
+    return clampedInt(_statement.get(), index);
 }
 
 std::string DbCursor::getStringField(const std::string& name, const std::string& nullValue) const {
@@ -50,7 +65,7 @@ std::string DbCursor::getStringField(const std::string& name, const std::string&
 int DbCursor::getIntColumn(int index, int nullValue) const {
     if (!_hasRow || index < 0 || index >= numFields()) return nullValue;
     if (sqlite3_column_type(_statement.get(), index) == SQLITE_NULL) return nullValue;
-    return sqlite3_column_int(_statement.get(), index);
+    return clampedInt(_statement.get(), index);
 }
 
 void DbCursor::finalize() {

@@ -24,8 +24,9 @@ public:
     // Index of the result column named exactly `name`; -1 (reported) when none is.
     int fieldIndex(const std::string& name) const;
 
-    // The column's value as a 32-bit integer, or `nullValue` when it is NULL, when the
-    // column does not exist (reported) or when the cursor is past its end.
+    // The column's value as a 32-bit integer (wider values saturate), or `nullValue`
+    // when it is NULL, when the column does not exist (reported) or when the cursor is
+    // past its end.
     int getIntField(const std::string& name, int nullValue = 0) const;
     // As getIntField, for text.
     std::string getStringField(const std::string& name, const std::string& nullValue = std::string()) const;

@@ -11,7 +11,7 @@ paths=()
 for s in "${sources[@]}"; do paths+=("$root/$s"); done
 binary="$out/${name}_fuzz"
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root/engine" "$here/${name}_fuzz.cpp" "${paths[@]}" -lpugixml -o "$binary"
+  -I"$root/engine" -I"$root/Classes" "$here/${name}_fuzz.cpp" "${paths[@]}" -lpugixml -lsqlite3 -o "$binary"
 # New inputs go to a scratch folder so the seed corpus in the source tree stays as written.
 scratch="$out/${name}_corpus"
 rm -rf "$scratch"

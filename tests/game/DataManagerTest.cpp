@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,28 @@ TEST_F(DataManagerTest, ToolPagesInIdOrderAndEveryColumnRead) {
 
     // A tool that is not there gives no record at all, not an empty one.
     EXPECT_TRUE(data->queryToolbar(SqlText::fill(SqlText::kToolbarById, 99)).empty());
+}
+
+// A hand-edited database can hold any 64-bit or floating value; 4294967297 must not
+// come back as 1, nor -9223372036854775808 as 0.
+TEST_F(DataManagerTest, NumbersBeyond32BitsClampInsteadOfWrapping) {
+    DataManager* data = DataManager::getInstance();
+    ASSERT_EQ(data->insert("insert into toolbar values (40, 4294967297, -9223372036854775808, 'big', 'big', "
+                           "9223372036854775807, 1e300, -1e300, 2147483647, -2147483648, '', '', 2.9, -2.9)"),
+              1);
+    auto found = data->queryToolbar(SqlText::fill(SqlText::kToolbarById, 40));
+    ASSERT_EQ(found.size(), 1u);
+    ToolBar* t = found.at(0);
+    EXPECT_EQ(t->getUid(), INT_MAX);
+    EXPECT_EQ(t->getPagenum(), INT_MIN);
+    EXPECT_EQ(t->getIconCount(), INT_MAX);
+    EXPECT_EQ(t->getIsMoveTool(), INT_MAX);
+    EXPECT_EQ(t->getIsShowIcon(), INT_MIN);
+    EXPECT_EQ(t->getOperationType(), INT_MAX);
+    EXPECT_EQ(t->getPaintType(), INT_MIN);
+    EXPECT_EQ(t->getPaddingX(), 2);
+    EXPECT_EQ(t->getPaddingY(), -2);
+    EXPECT_EQ(data->count("select max(uid) from toolbar"), INT_MAX);
 }
 
 TEST_F(DataManagerTest, MissingColumnReadsAsDefaultAndUidLeadsToItsTool) {
