@@ -15,7 +15,17 @@
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "platform/Application.h"
-#include "platform/SessionRunner.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMORA_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_LEAK_CHECK 1
+#endif
+#endif
+#ifdef LUMORA_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -83,6 +93,11 @@ int Soak::run() {
     for (const auto& [name, count] : _shown) scenes += " " + name + "=" + std::to_string(count);
     std::printf("SOAK: scenes%s\n", scenes.c_str());
     std::fflush(stdout);
+#ifdef LUMORA_LEAK_CHECK
+    // Now, while the scene, the caches and the singletons still hold what they own:
+    // at exit the static caches are gone and everything they held would look leaked.
+    __lsan_do_leak_check();
+#endif
     return 0;
 }
 

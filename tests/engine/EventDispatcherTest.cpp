@@ -299,3 +299,21 @@ TEST_F(EventDispatcherTest, CleanupRemovesANodesListeners) {
 }
 
 }  // namespace
+
+TEST_F(EventDispatcherTest, TouchTargetsAreTheNodesANewTouchWouldBeOfferedTopmostFirst) {
+    buildScene();
+    onNode("back");
+    onNode("front");
+    onNode("frontAbove");
+    onNode("frontBelow");
+    // A second listener on a node still lists the node once.
+    dispatcher()->addEventListenerWithSceneGraphPriority(spy("front2").listener, nodes["front"]);
+    fixed("p1", 1);
+    spies["frontBelow"].listener->setEnabled(false);
+    std::vector<Node*> expected = {nodes["frontAbove"], nodes["front"], nodes["back"]};
+    EXPECT_EQ(dispatcher()->getTouchTargets(), expected);
+
+    nodes["front"]->setVisible(false);  // hides frontAbove with it
+    expected = {nodes["back"]};
+    EXPECT_EQ(dispatcher()->getTouchTargets(), expected);
+}

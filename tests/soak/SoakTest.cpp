@@ -1,0 +1,170 @@
+// Random input against the sanitized game: no crash, no sanitizer report, no broken
+// precondition, resident memory flat after warm-up, and every scene reached.
+//   soak_tests [--events N] [--seed S] [--per-run N]   (or LUMORA_SOAK_EVENTS=N)
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "HostileDatabase.h"
+#include "LumoraProcess.h"
+#include "SoakLog.h"
+
+namespace {
+
+struct Settings {
+    long events = 20000;
+    long perRun = 0;  // 0: as many as the whole soak
+    unsigned seed = 1;
+};
+Settings gSettings;
+
+// Small frames: the soak is about the game's logic, and a quarter of the design size
+// keeps the software rasterizer's share of each frame small. Aspect ratios of phones
+// and tablets, so screen adaptation moves every button.
+const char* const kFrameSizes[] = {"160x240", "135x240", "180x240", "120x240"};
+
+// Scenes the weighting must lead the soak into; extend as scenes are written.
+const char* const kExpectedScenes[] = {"Loading", "Home", "Select", "Spa"};
+
+std::vector<std::string> sanitizerEnvironment() {
+    return {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+            // A small quarantine keeps resident memory meaningful; use-after-free of
+            // anything freed in the last few frames is still caught.
+            "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:quarantine_size_mb=16:malloc_context_size=20",
+            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
+}
+
+struct SoakRun {
+    std::vector<std::string> args;
+    e2e::ChildResult result;
+    soak::SoakLog log;
+};
+
+SoakRun runSoak(const e2e::TempDir& dir, long events, unsigned seed, const char* size, int index) {
+    SoakRun run;
+    run.args = {"--assets",   LUMORA_ASSETS,          "--size",         size,
+                "--soak",     std::to_string(events), "--seed",         std::to_string(seed),
+                "--data-dir", dir.file("data"),       "--pictures-dir", dir.file("pictures")};
+    e2e::ChildOptions options;
+    options.args = run.args;
+    options.env = sanitizerEnvironment();
+    options.outputFile = dir.file("run" + std::to_string(index) + ".log");
+    // A hang is a fault too; a soak event takes a few milliseconds.
+    options.timeoutSeconds = static_cast<int>(120 + events / 10);
+    run.result = e2e::runChild(LUMORA_SANITIZED_BIN, options);
+    run.log = soak::readSoakLog(run.result.output);
+    return run;
+}
+
+std::string reproduce(const SoakRun& run) {
+    std::string line = std::string(LUMORA_SANITIZED_BIN);
+    for (const std::string& a : run.args) line += " " + a;
+    return line;
+}
+
+// Everything that says the run went wrong, or "" when it went right.
+std::string problems(const SoakRun& run, bool assertionsAllowed) {
+    std::string out;
+    if (run.result.timedOut) out += "the run hung and was killed\n";
+    if (run.result.exitCode != 0) out += "exit status " + std::to_string(run.result.exitCode) + "\n";
+    if (!run.log.finished) out += "no \"SOAK: done\" line\n";
+    for (const std::string& fault : run.log.faults) {
+        if (assertionsAllowed && fault.rfind("[assert]", 0) == 0) continue;
+        out += fault;
+    }
+    if (!out.empty() && run.log.faults.empty()) {
+        const std::string& o = run.result.output;
+        out += "last output:\n" + o.substr(o.size() > 3000 ? o.size() - 3000 : 0);
+    }
+    return out;
+}
+
+TEST(Soak, RandomInputAcrossEverySceneLeavesNoFaultAndFlatMemory) {
+    e2e::TempDir dir;
+    long perRun = gSettings.perRun > 0 ? gSettings.perRun : gSettings.events;
+    long played = 0;
+    std::map<std::string, int> scenes;
+    int runs = 0;
+    while (played < gSettings.events) {
+        long events = std::min(perRun, gSettings.events - played);
+        unsigned seed = gSettings.seed * 1000u + static_cast<unsigned>(runs);
+        SoakRun run = runSoak(dir, events, seed, kFrameSizes[runs % 4], runs);
+        ++runs;
+        std::string trouble = problems(run, false);
+        ASSERT_EQ(trouble, "") << "after " << played << " events; reproduce with\n  " << reproduce(run);
+        long growth = soak::rssGrowthKilobytes(run.log.rss);
+        EXPECT_LT(growth, 24 * 1024) << "resident memory rose " << growth / 1024 << " MB after warm-up; "
+                                     << reproduce(run);
+        // The game may end itself (its exit question); a run that played nothing would loop.
+        ASSERT_GT(run.log.events, 0) << reproduce(run);
+        played += run.log.events;
+        for (const auto& [name, count] : run.log.scenes) scenes[name] += count;
+        std::printf("soak: run %d (seed %u, %s): %ld events, %ld frames, rss %ld -> %ld kB%s\n", runs, seed,
+                    kFrameSizes[(runs - 1) % 4], run.log.events, run.log.frames,
+                    run.log.rss.empty() ? 0L : run.log.rss.front().kilobytes,
+                    run.log.rss.empty() ? 0L : run.log.rss.back().kilobytes,
+                    run.log.endedByGame ? ", ended by the game" : "");
+        // Later launches find the files of earlier ones; the exported photos pile up
+        // only as far as one run takes them.
+        std::filesystem::remove_all(dir.file("pictures"));
+    }
+    std::string shown;
+    for (const auto& [name, count] : scenes) shown += " " + name + "=" + std::to_string(count);
+    std::printf("soak: %ld events in %d runs; scenes shown:%s\n", played, runs, shown.c_str());
+    for (const char* name : kExpectedScenes) EXPECT_GT(scenes[name], 0) << name << " never shown;" << shown;
+}
+
+class HostileDatabaseSoak : public ::testing::TestWithParam<e2e::HostileDatabase> {};
+
+TEST_P(HostileDatabaseSoak, GameSurvivesRandomInputOverDamagedContent) {
+    e2e::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(e2e::makeHostileDatabase(std::string(LUMORA_ASSETS) + "/dress.db", dir.file("data/dress.db"),
+                                         GetParam(), error))
+        << error;
+    SoakRun run = runSoak(dir, 1500, gSettings.seed, kFrameSizes[0], 0);
+    // Broken preconditions are reported through the assertion log by design; only
+    // crashes, hangs and sanitizer reports count here.
+    EXPECT_EQ(problems(run, true), "") << reproduce(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(, HostileDatabaseSoak, ::testing::ValuesIn(e2e::hostileDatabases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+long numberArgument(const char* text, const char* what) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (!*text || *end || value < 1) {
+        std::fprintf(stderr, "soak_tests: %s wants a positive number, got %s\n", what, text);
+        std::exit(2);
+    }
+    return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (const char* env = std::getenv("LUMORA_SOAK_EVENTS"))
+        gSettings.events = numberArgument(env, "LUMORA_SOAK_EVENTS");
+    for (int i = 1; i < argc; ++i) {
+        bool hasValue = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--events") && hasValue) {
+            gSettings.events = numberArgument(argv[++i], "--events");
+        } else if (!std::strcmp(argv[i], "--per-run") && hasValue) {
+            gSettings.perRun = numberArgument(argv[++i], "--per-run");
+        } else if (!std::strcmp(argv[i], "--seed") && hasValue) {
+            gSettings.seed = static_cast<unsigned>(numberArgument(argv[++i], "--seed"));
+        } else {
+            std::fprintf(stderr, "soak_tests: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    return RUN_ALL_TESTS();
+}
