@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchShow.h"
 #include "GameApplication.h"
 #include "Scene/Home.h"
 #include "Scene/Loading.h"
@@ -29,11 +30,6 @@
 namespace {
 
 constexpr int kViewW = 720, kViewH = 1280;
-
-struct SceneEntry {
-    const char* name;
-    std::function<engine::Scene*()> build;
-};
 
 engine::Scene* loadingScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -76,6 +72,8 @@ double timedFrame(engine::Director* director) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+}  // namespace
+
 bool benchScene(const SceneEntry& entry, int frames, int warmup) {
     engine::Director* director = engine::Director::getInstance();
     // A cold build, as the player meets it: the previous scene and its pictures go first.
@@ -104,8 +102,6 @@ bool benchScene(const SceneEntry& entry, int frames, int warmup) {
     return true;
 }
 
-}  // namespace
-
 bool runScenesBenchmark(int frames, int warmup) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::GLView* view = engine::GLView::createOffscreen(kViewW, kViewH);
@@ -126,6 +122,7 @@ bool runScenesBenchmark(int frames, int warmup) {
         GameApplication app;
         ok = app.applicationDidFinishLaunching();
         for (const SceneEntry& entry : sceneEntries()) ok = ok && benchScene(entry, frames, warmup);
+        ok = ok && runShowBenchmarks(frames, warmup);
         director->replaceScene(engine::Scene::create());
         engine::AutoreleasePool::instance().drain();
         engine::AudioEngine::getInstance()->stopBackgroundMusic();

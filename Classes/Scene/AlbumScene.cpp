@@ -131,24 +131,26 @@ void AlbumScene::initPageView() {
         DataManager::getInstance()->queryDressPhotoAll(SqlText::kSelectDressPhotos);
     const int n = static_cast<int>(photos.size());
     _pageCount = n / 2 + n % 2;
+    _pendingPictures.assign(static_cast<size_t>(_pageCount), {});
     int k = 0;
     for (int p = 0; p < _pageCount; ++p) {
         engine::Layout* panel = engine::Layout::create();
         panel->setContentSize(_realDesignSize);
         panel->setTag(p + 1);
         DressPhoto* left = photos.at(k++);
-        addPhotoSlot(panel, kLeftSlot, kLeftRotation, left->getIid(), left->getName(), kTagDeleteLeft);
+        addPhotoSlot(p, panel, kLeftSlot, kLeftRotation, left->getIid(), left->getName(), kTagDeleteLeft);
         if (k < n) {
             DressPhoto* right = photos.at(k++);
-            addPhotoSlot(panel, kRightSlot, kRightRotation, right->getIid(), right->getName(),
+            addPhotoSlot(p, panel, kRightSlot, kRightRotation, right->getIid(), right->getName(),
                          kTagDeleteRight);
         }
         _pageView->insertPage(panel, p);
     }
     _dots->refreshPage(_pageCount > 0 ? _pageCount : 1);
+    loadPicturesNear(static_cast<int>(_pageView->getCurrentPageIndex()));
 }
 
-void AlbumScene::addPhotoSlot(engine::Node* panel, const engine::Vec2& designPoint, float rotation,
+void AlbumScene::addPhotoSlot(int page, engine::Node* panel, const engine::Vec2& designPoint, float rotation,
                               int photoId, const std::string& name, int deleteTag) {
     // Centred with the design area, like the rest of the scene.
     const engine::Vec2 at =
@@ -158,24 +160,7 @@ void AlbumScene::addPhotoSlot(engine::Node* panel, const engine::Vec2& designPoi
         frame->setRotation(rotation);
         panel->addChild(frame, kFrameZ);
     }
-
-    const std::string path = DressPhotoStore::picturePath(name);
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (path.empty() || !files->isFileExist(path)) {
-        engine::logWarning("ALBUM: the picture of photo %d (\"%s\") is missing; its frame stays empty",
-                           photoId, name.c_str());
-    } else {
-        // A freed id is given to the next photo: the file may be newer than a cached picture.
-        engine::TextureCache::getInstance()->removeTextureForKey(path);
-        if (engine::Sprite* photo = engine::Sprite::create(path)) {
-            photo->setTextureRect(cropFor(photo->getContentSize()));
-            if (engine::Texture2D* texture = photo->getTexture()) texture->setAntiAliasTexParameters();
-            photo->setPosition(at);
-            photo->setRotation(rotation);
-            photo->setScale(kPhotoScale);
-            panel->addChild(photo, kPhotoZ);
-        }
-    }
+    _pendingPictures[static_cast<size_t>(page)].push_back({photoId, name, at, rotation});
 
     engine::Button* remove = engine::Button::create("common/album_delete.png");
     remove->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(photoId)));
@@ -186,6 +171,36 @@ void AlbumScene::addPhotoSlot(engine::Node* panel, const engine::Vec2& designPoi
     panel->addChild(remove, kDeleteZ, deleteTag);
 }
 
+void AlbumScene::loadPicturesNear(int page) {
+    for (int p = page - 1; p <= page + 1; ++p) {
+        if (p < 0 || p >= static_cast<int>(_pendingPictures.size())) continue;
+        engine::Widget* panel = _pageView->getPage(p);
+        if (!panel) continue;
+        for (const PendingPicture& picture : _pendingPictures[static_cast<size_t>(p)])
+            addPicture(panel, picture);
+        _pendingPictures[static_cast<size_t>(p)].clear();
+    }
+}
+
+void AlbumScene::addPicture(engine::Node* panel, const PendingPicture& picture) {
+    const std::string path = DressPhotoStore::picturePath(picture.name);
+    if (path.empty() || !engine::FileUtils::getInstance()->isFileExist(path)) {
+        engine::logWarning("ALBUM: the picture of photo %d (\"%s\") is missing; its frame stays empty",
+                           picture.photoId, picture.name.c_str());
+        return;
+    }
+    // A freed id is given to the next photo: the file may be newer than a cached picture.
+    engine::TextureCache::getInstance()->removeTextureForKey(path);
+    engine::Sprite* photo = engine::Sprite::create(path);
+    if (!photo) return;
+    photo->setTextureRect(cropFor(photo->getContentSize()));
+    if (engine::Texture2D* texture = photo->getTexture()) texture->setAntiAliasTexParameters();
+    photo->setPosition(picture.position);
+    photo->setRotation(picture.rotation);
+    photo->setScale(kPhotoScale);
+    panel->addChild(photo, kPhotoZ);
+}
+
 void AlbumScene::refreshPageView(float dt) {
     const int shown = static_cast<int>(_pageView->getCurrentPageIndex());
     _pageView->removeAllPages();
@@ -193,6 +208,7 @@ void AlbumScene::refreshPageView(float dt) {
     const int page = std::max(0, std::min(shown, _pageCount - 1));
     _pageView->setCurrentPageIndex(page);
     _dots->changePage(page + 1);
+    loadPicturesNear(page);
 }
 
 void AlbumScene::onAlbumBtn(engine::Ref* sender, engine::Widget::TouchEventType type) {
@@ -213,7 +229,9 @@ void AlbumScene::onAlbumBtn(engine::Ref* sender, engine::Widget::TouchEventType 
 
 void AlbumScene::pageViewEvent(engine::Ref* sender, engine::PageView::EventType type) {
     if (type != engine::PageView::EventType::TURNING) return;
-    _dots->changePage(static_cast<int>(_pageView->getCurrentPageIndex()) + 1);
+    const int page = static_cast<int>(_pageView->getCurrentPageIndex());
+    _dots->changePage(page + 1);
+    loadPicturesNear(page);
 }
 
 void AlbumScene::dialogOk(int type) {

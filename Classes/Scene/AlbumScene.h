@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "Scene/ParentScene.h"
 #include "ui/PageView.h"
 
@@ -31,7 +34,8 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // Builds every page from the database.
+    // Builds every page from the database. Pictures are decoded only for the page in
+    // view and its neighbours; the others get theirs as the view comes near them.
     void initPageView();
     // Removes all pages and builds them again, staying on the page shown before (or
     // the last page, when that one is gone).
@@ -62,14 +66,26 @@ protected:
     AlbumScene() = default;
 
 private:
-    // One photo in its frame on `panel`: the frame, the picture (when it can be
-    // shown) and its delete button.
-    void addPhotoSlot(engine::Node* panel, const engine::Vec2& designPoint, float rotation, int photoId,
-                      const std::string& name, int deleteTag);
+    struct PendingPicture {
+        int photoId;
+        std::string name;
+        engine::Vec2 position;
+        float rotation;
+    };
+
+    // One photo in its frame on page `page`: the frame and the delete button now, the
+    // picture when the page comes near the view.
+    void addPhotoSlot(int page, engine::Node* panel, const engine::Vec2& designPoint, float rotation,
+                      int photoId, const std::string& name, int deleteTag);
+    // Puts the pictures on page `page` and its neighbours, once each.
+    void loadPicturesNear(int page);
+    // The picture of a photo on `panel`; an empty frame (logged) when it cannot be shown.
+    static void addPicture(engine::Node* panel, const PendingPicture& picture);
 
     int _pageCount = 0;
     bool _editMode = false;
     int _selectedPhotoId = 0;
-    engine::PageView* _pageView = nullptr;  // child
-    DotLayer* _dots = nullptr;              // child
+    engine::PageView* _pageView = nullptr;                      // child
+    DotLayer* _dots = nullptr;                                  // child
+    std::vector<std::vector<PendingPicture>> _pendingPictures;  // by page
 };

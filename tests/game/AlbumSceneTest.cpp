@@ -117,6 +117,17 @@ TEST_F(AlbumSceneTest, PhotosTwoToAPageNewestFirst) {
     EXPECT_EQ(traced("music").back(), nlohmann::json({{"file", "play_bgm.mp3"}, {"loop", true}}));
 }
 
+TEST_F(AlbumSceneTest, FarPagesGetTheirPicturesAsTheViewComesNear) {
+    addPhotos({1, 2, 3, 4, 5, 6, 7, 8});
+    AlbumScene* album = openAlbum();
+    EXPECT_EQ(pages(album),
+              (std::vector<PageContent>{{{8, 7}, {8, 7}}, {{6, 5}, {6, 5}}, {{4, 3}, {}}, {{2, 1}, {}}}));
+    album->getPageView()->scrollToPage(2, 0.1f);
+    seconds(0.3);
+    EXPECT_EQ(pages(album), (std::vector<PageContent>{
+                                {{8, 7}, {8, 7}}, {{6, 5}, {6, 5}}, {{4, 3}, {4, 3}}, {{2, 1}, {2, 1}}}));
+}
+
 TEST_F(AlbumSceneTest, WithNoPhotosTheDotsShowOnePage) {
     AlbumScene* album = openAlbum();
     EXPECT_EQ(album->getPageCount(), 0);
