@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDress.h"
 #include "BenchShow.h"
 #include "GameApplication.h"
 #include "Scene/Home.h"
@@ -43,6 +44,7 @@ const std::vector<SceneEntry>& sceneEntries() {
         {"Loading", loadingScene},
         {"Home", [] { return Home::createScene(); }},
         {"Select", [] { return Select::scene(); }},
+        {"Dress", dressBenchScene},
     };
     return entries;
 }
