@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "BenchDabs.h"
+#include "BenchMake.h"
 #include "BenchScenes.h"
 #include "BenchSprites.h"
 
@@ -12,6 +13,7 @@ int runBenchmarks(const CommandLine& cl) {
     if (all || cl.bench == "sprites") ok = runSpritesBenchmark() && ok;
     if (all || cl.bench == "dabs") ok = runDabsBenchmark() && ok;
     if (all || cl.bench == "scenes") ok = runScenesBenchmark() && ok;
+    if (all || cl.bench == "scenes") ok = runMakeBenchmark() && ok;
     if (!ok) std::fprintf(stderr, "lumora: a benchmark failed\n");
     return ok ? 0 : 1;
 }

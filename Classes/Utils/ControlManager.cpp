@@ -5,6 +5,7 @@
 #include "Scene/AlbumScene.h"
 #include "Scene/Dress.h"
 #include "Scene/Home.h"
+#include "Scene/Make.h"
 #include "Scene/Select.h"
 #include "Scene/ShowModel.h"
 #include "actions/TransitionFade.h"
@@ -35,7 +36,7 @@ struct SceneFactories {
 
     SceneFactory spa = [] { return placeholderScene("Spa"); };
 
-    SceneFactory make = [] { return placeholderScene("Make"); };
+    SceneFactory make = [] { return Make::scene(); };
 
     SceneFactory dress = [] { return Dress::createScene(); };
 

@@ -15,6 +15,7 @@ ORIGIN = (320, 480)
 WINDOWS = {
     "full": (320, 480, 640, 960),
     "eyes": (330, 311, 336, 112),
+    "lids": (330, 290, 372, 112),
     "brows": (330, 248, 300, 48),
     "lips": (320, 480, 112, 64),
     "nose": (322, 404, 48, 40),
@@ -251,14 +252,19 @@ def blush_colour(s, i):
 
 
 def shadow_colour(s, i):
+    """Colour on the lids: drawn under the eyes, lashes and brows, so what shows is the lid
+    between lash line and brow and a wing past the outer corner, strongest at the lashes."""
     c = SHADOW[i]
     out = []
     for (cx, cy), side in zip(P.EYES, (-1, 1)):
         k = 1 if side < 0 else -1
-        f = s.lin([(0, lighter(c, 0.35), 0.15), (0.45, c, 0.8), (1, darker(c, 0.1), 0.95)])
-        out.append(path(f"M{cx - 62 * k},{cy + 8} C{cx - 62 * k},{cy - 60} {cx + 30 * k},{cy - 82} {cx + 54 * k},{cy - 2} "
-                        f"C{cx + 36 * k},{cy - 34} {cx - 30 * k},{cy - 42} {cx - 62 * k},{cy + 8} Z", fill=f, filter=s.blur(3)))
-        out.append(path(sparkle_path(cx - 24 * k, cy - 56, 5), fill="#ffffff", opacity=0.8))
+        X = lambda dx: fmt(cx + dx * k)
+        Y = lambda dy: fmt(cy + dy)
+        f = s.lin([(0, lighter(c, 0.3), 0.7), (0.5, c, 0.92), (1, darker(c, 0.15), 0.98)])
+        out.append(path(f"M{X(54)},{Y(2)} C{X(52)},{Y(-52)} {X(10)},{Y(-80)} {X(-30)},{Y(-72)} "
+                        f"C{X(-62)},{Y(-64)} {X(-84)},{Y(-40)} {X(-90)},{Y(-18)} "
+                        f"C{X(-74)},{Y(-14)} {X(-60)},{Y(-4)} {X(-52)},{Y(8)} Z", fill=f, filter=s.blur(2.5)))
+        out.append(path(sparkle_path(cx - 38 * k, cy - 60, 5), fill="#ffffff", opacity=0.9))
     return g(out)
 
 
@@ -329,7 +335,7 @@ def make_colours(reg):
     kinds = {
         "lipstick": ("lips", LIPSTICK, lipstick_colour),
         "blush": ("cheeks", BLUSH, blush_colour),
-        "eyeshadow": ("eyes", SHADOW, shadow_colour),
+        "eyeshadow": ("lids", SHADOW, shadow_colour),
         "eyeliner": ("eyes", LINER, liner_colour),
         "facepaint": ("face", FACEPAINT, facepaint_colour),
         "glitter": ("face", range(6), glitter_colour),

@@ -100,7 +100,7 @@ def _tip_inside(name, x, y):
 
 MAKE_LAYERS = [
     ("model", "full", None), ("blush", "cheeks", ""), ("facepaint", "face", ""), ("glitter", "face", ""),
-    ("nose", "nose", None), ("lips", "lips", None), ("lipstick", "lips", ""), ("eyeshadow", "eyes", ""),
+    ("nose", "nose", None), ("lips", "lips", None), ("lipstick", "lips", ""), ("eyeshadow", "lids", ""),
     ("eyes", "eyes", None), ("lens", "eyes", None), ("eyeliner", "eyes", ""), ("eyelash", "eyes", None),
     ("blink", "eyes", None), ("eyebrow", "brows", None), ("hair", "full", None), ("sticker", "dot", ""), ("gem", "dot", ""),
 ]

@@ -1,0 +1,98 @@
+#include "Layer/DialogLayer.h"
+#include "Layer/RMPageView.h"
+#include "Scene/Make.h"
+#include "Utils/ControlManager.h"
+#include "Utils/MyAdManager.h"
+#include "Utils/UserManager.h"
+#include "armature/Armature.h"
+#include "armature/Bone.h"
+#include "base/EventKeyboard.h"
+#include "base/Log.h"
+#include "nodes/Layer.h"
+#include "nodes/RenderTexture.h"
+#include "renderer/Renderer.h"
+
+namespace {
+constexpr float kNextShowDelay = 0.2f;
+}  // namespace
+
+void Make::backAction() {
+    if (_leaving) return;
+    if (_currentPage < 1) {
+        _leaving = true;
+        stopUseSound();
+        ControlManager::getInstance()->goSpa();
+        return;
+    }
+    --_currentPage;
+    if (_pageView) _pageView->scrollPageIndex(_currentPage);
+    resetSelTool();
+}
+
+void Make::nextAction() {
+    if (_leaving) return;
+    if (_currentPage < _pageCount - 1) {
+        ++_currentPage;
+        if (_pageView) _pageView->scrollPageIndex(_currentPage);
+        resetSelTool();
+        return;
+    }
+    _leaving = true;
+    stopUseSound();
+    takeMakeupPhoto();
+    scheduleOnce([this](float delay) { nextShow(delay); }, kNextShowDelay, "make-next-show");
+}
+
+void Make::showBoneForPhoto(const char* boneName, int displayIndex) {
+    if (engine::Bone* bone = _armature ? _armature->getBone(boneName) : nullptr)
+        bone->changeDisplayWithIndex(displayIndex, true);
+}
+
+void Make::takeMakeupPhoto() {
+    showBoneForPhoto("model", -1);
+    showBoneForPhoto("hair", -1);
+    const engine::Size size = getContentSize();
+    _makeTexture = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (_makeTexture) {
+        _makeTexture->begin();
+        _modelLayer->visit();
+        _makeTexture->end();
+        engine::Renderer::getInstance()->flush();
+        // The play state keeps the only reference: dress-up shows the photo after this
+        // scene is gone.
+        UserManager::getInstance()->setMakeTexture(_makeTexture);
+    } else {
+        engine::logError("MAKE: the make-up photo could not be made; dress-up keeps the last one");
+    }
+    showBoneForPhoto("model", 0);
+    showBoneForPhoto("hair", 0);
+}
+
+void Make::nextShow(float delay) {
+    ControlManager::getInstance()->goDress();
+}
+
+void Make::resetAction() {
+    if (!_leaving) DialogLayer::open(this, kDialogReset, this);
+}
+
+void Make::showHomeDialog() {
+    if (!_leaving) DialogLayer::open(this, kDialogHome, this);
+}
+
+void Make::onKeyReleasedCallBack(int keyCode, engine::Event* event) {
+    if (keyCode == engine::EventKeyboard::kKeyBack) showHomeDialog();
+}
+
+void Make::dialogOk(int kind) {
+    if (_leaving) return;
+    if (kind == kDialogReset) {
+        _leaving = true;
+        stopUseSound();
+        ControlManager::getInstance()->goMake();
+    } else if (kind == kDialogHome) {
+        _leaving = true;
+        stopUseSound();
+        MyAdManager::getInstance()->backHome();
+    }
+}

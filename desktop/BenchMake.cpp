@@ -1,0 +1,216 @@
+#include "BenchMake.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Db/ToolBar.h"
+#include "GameApplication.h"
+#include "Scene/Make.h"
+#include "Scribble/ScribbleArmatureNode.h"
+#include "armature/Armature.h"
+#include "audio/AudioEngine.h"
+#include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "base/FileUtils.h"
+#include "base/UserDefault.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Scene.h"
+#include "nodes/Sprite.h"
+#include "nodes/SpriteFrameCache.h"
+#include "platform/GLView.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
+#include "renderer/TextureCache.h"
+
+namespace {
+
+constexpr int kViewW = 720, kViewH = 1280;
+constexpr int kFacePaint = 5;
+// The painter lays a dab every quarter of the 64-point brush.
+constexpr int kDabStep = 16;
+constexpr float kSlowMove = 12.f, kFastMove = 64.f;
+constexpr int kFastMovesPerFrame = 50;
+
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t index =
+        std::min(values.size() - 1, static_cast<size_t>(fraction * (values.size() - 1) + 0.5));
+    return values[index];
+}
+
+// One frame, waited for: reading a pixel back makes the rasterizer finish it.
+void finishedFrame(engine::Director* director) {
+    director->mainLoop();
+    engine::Renderer::getInstance()->readScreen(0, 0, 1, 1);
+}
+
+// Dabs the painter lays on a segment of `length` points (from the segment's start, a
+// dab every kDabStep points short of its end).
+int dabsOn(float length) {
+    const int whole = static_cast<int>(length);
+    return whole > 0 ? (whole + kDabStep - 1) / kDabStep : 0;
+}
+
+// The finger's path: a sweep left and right over the face, slowly up and down, so the
+// tip of the held brush stays on the face-paint canvas.
+class FaceSweep {
+public:
+    FaceSweep(const engine::Vec2& faceCentre, const engine::Vec2& fingerToTip)
+        : _centre(faceCentre - fingerToTip) {}
+    // The next finger point, `step` points along the sweep from the last.
+    engine::Vec2 next(float step) {
+        _x += _dir * step;
+        if (_x > kHalfWidth || _x < -kHalfWidth) {
+            _dir = -_dir;
+            _x += 2.f * _dir * step;
+        }
+        _phase += 0.01f;
+        return _centre + engine::Vec2(_x, kHalfHeight * std::sin(_phase));
+    }
+
+private:
+    static constexpr float kHalfWidth = 170.f, kHalfHeight = 150.f;
+    engine::Vec2 _centre;
+    float _x = 0.f, _dir = 1.f, _phase = 0.f;
+};
+
+bool canvasHoldsPaint(ScribbleArmatureNode* canvas) {
+    engine::Image* image = canvas ? canvas->getCanvas()->newImage() : nullptr;
+    if (!image) return false;
+    const size_t count = static_cast<size_t>(image->getWidth()) * image->getHeight();
+    for (size_t i = 0; i < count; ++i)
+        if (image->getData()[4 * i + 3] != 0) return true;
+    return false;
+}
+
+struct Figures {
+    double buildMs = 0;
+    std::vector<double> frameMs;
+    long dabs = 0;
+    double dabSeconds = 0;
+};
+
+bool measure(Figures& out, int frames, int warmup) {
+    engine::Director* director = engine::Director::getInstance();
+    director->replaceScene(engine::Scene::create());
+    engine::AutoreleasePool::instance().drain();
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+
+    auto start = Clock::now();
+    engine::Scene* scene = Make::scene();
+    Make* make = scene ? dynamic_cast<Make*>(scene->getChildren().front()) : nullptr;
+    if (!make) return false;
+    director->replaceScene(scene);
+    finishedFrame(director);
+    out.buildMs = millisSince(start);
+
+    engine::Sprite* button = make->getToolButton(kFacePaint);
+    if (!button || !make->getArmature()) return false;
+    make->onToolClick(button);
+    for (int f = 0; f < 40; ++f) finishedFrame(director);  // the nudge and the box slide
+    ToolBar* tool = make->getSelToolBar();
+    if (!make->getSelTool() || !tool) return false;
+    const engine::Vec2 fingerToTip(-static_cast<float>(tool->getPaddingX()),
+                                   static_cast<float>(tool->getPaddingY()));
+    // The face-paint picture's window is centred 140 points above the armature's origin.
+    FaceSweep sweep(make->getArmature()->getPosition() + engine::Vec2(10.f, 140.f), fingerToTip);
+
+    engine::Vec2 finger = make->getToolHome();
+    director->injectTouch(0, finger);
+    // Onto the face in moves the held picture reports, then the timed slow stroke.
+    for (int f = 0; f < warmup + frames; ++f) {
+        const auto t = Clock::now();
+        finger = sweep.next(kSlowMove);
+        director->injectTouch(1, finger);
+        finishedFrame(director);
+        if (f >= warmup) out.frameMs.push_back(millisSince(t));
+    }
+    // The fast stroke: a steady stream of long moves, each a segment of four dabs.
+    const auto t = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+        for (int m = 0; m < kFastMovesPerFrame; ++m) {
+            const engine::Vec2 next = sweep.next(kFastMove);
+            out.dabs += dabsOn(next.distance(finger));
+            finger = next;
+            director->injectTouch(1, finger);
+        }
+        finishedFrame(director);
+    }
+    out.dabSeconds = std::chrono::duration<double>(Clock::now() - t).count();
+    director->injectTouch(2, finger);
+    finishedFrame(director);
+    return canvasHoldsPaint(make->getCanvas(tool->getName()));
+}
+
+}  // namespace
+
+bool runMakeBenchmark(int frames, int warmup) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::Director* director = engine::Director::getInstance();
+    // A second offscreen view in one process does not draw: reuse the one the other
+    // scene benchmarks made.
+    engine::GLView* view = director->getOpenGLView();
+    if (!view || view->getFrameSize().width != kViewW || view->getFrameSize().height != kViewH) {
+        view = engine::GLView::createOffscreen(kViewW, kViewH);
+        if (!view) return false;
+        director->setOpenGLView(view);
+    }
+    director->setFixedTimeStep(1.0 / 60.0);
+
+    // The launch writes the database copy and the settings: keep them out of the
+    // player's folder.
+    std::string folder = (std::filesystem::temp_directory_path() / "lumora-bench-XXXXXX").string();
+    if (!mkdtemp(&folder[0])) return false;
+    engine::FileUtils::getInstance()->setWritablePath(folder);
+    engine::UserDefault::getInstance()->reload();
+
+    Figures figures;
+    bool ok = false;
+    {
+        GameApplication app;
+        ok = app.applicationDidFinishLaunching() && measure(figures, frames, warmup);
+        director->replaceScene(engine::Scene::create());
+        engine::AutoreleasePool::instance().drain();
+        engine::AudioEngine::getInstance()->stopAllEffects();
+        engine::AudioEngine::getInstance()->stopBackgroundMusic();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (!ok) {
+        std::fprintf(stderr, "bench: the make-up scene could not be built or its strokes painted nothing\n");
+        return false;
+    }
+    std::printf(
+        "RESULT name=scene:Make build_ms=%.2f frame_ms_median=%.2f frame_ms_p99=%.2f rss_mb=%.1f dabs=%ld "
+        "dabs_per_sec=%.0f\n",
+        figures.buildMs, percentile(figures.frameMs, 0.5), percentile(figures.frameMs, 0.99),
+        residentMegabytes(), figures.dabs,
+        figures.dabSeconds > 0 ? static_cast<double>(figures.dabs) / figures.dabSeconds : 0.0);
+    std::fflush(stdout);
+    return true;
+}
