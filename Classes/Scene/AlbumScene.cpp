@@ -38,6 +38,8 @@ constexpr float kLeftRotation = -15.f;
 constexpr float kRightRotation = 15.f;
 const engine::Vec2 kLeftSlot(213.f, 707.f);
 const engine::Vec2 kRightSlot(436.f, 255.f);
+constexpr float kDotsCentreX = 320.f;
+constexpr float kDotsY = 40.f;
 constexpr char kRefreshKey[] = "AlbumScene::refreshPageView";
 
 // What a frame shows of a 640 x 960 capture: 640 x 844.
@@ -86,7 +88,6 @@ bool AlbumScene::init() {
 
     _dots = DotLayer::create();
     if (!_dots) return false;
-    ZRVisibleRect::setPosition(_dots, engine::Vec2(280.f, 115.f), false, true, false, false);
     addChild(_dots, kDotsZ);
 
     initPageView();
@@ -146,7 +147,13 @@ void AlbumScene::initPageView() {
         }
         _pageView->insertPage(panel, p);
     }
-    _dots->refreshPage(_pageCount > 0 ? _pageCount : 1);
+    const int dots = _pageCount > 0 ? _pageCount : 1;
+    _dots->refreshPage(dots);
+    // Centred under the pages, below the lower frame's corner: higher up, the row would
+    // lie on the lower photo.
+    ZRVisibleRect::setPosition(_dots,
+                               engine::Vec2(kDotsCentreX - DotLayer::kDotSpacing * (dots - 1) / 2.f, kDotsY),
+                               false, true, false, false);
     loadPicturesNear(static_cast<int>(_pageView->getCurrentPageIndex()));
 }
 

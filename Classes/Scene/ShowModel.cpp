@@ -14,6 +14,7 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
+#include "nodes/LayerColor.h"
 #include "nodes/RenderTexture.h"
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
@@ -32,6 +33,9 @@ constexpr int kButtonZ = 10;
 constexpr int kCharacterZ = 1;
 constexpr int kConfettiZ = 2;
 constexpr int kTwinkleZ = 3;
+constexpr int kFlashZ = 50;
+constexpr uint8_t kFlashOpacity = 190;
+constexpr float kFlashSeconds = 0.35f;
 constexpr char kSavePhotoKey[] = "ShowModel::savePhoto";
 constexpr float kEntranceSeconds = 0.5f;
 constexpr float kEntranceScale = 0.94f;
@@ -172,6 +176,16 @@ void ShowModel::saveAction() {
     scheduleOnce([this](float dt) { savePhoto(dt); }, kSaveDelaySeconds, kSavePhotoKey);
     engine::Renderer::getInstance()->flush();
     showBtn(true);
+    flash();
+}
+
+void ShowModel::flash() {
+    // Added after the capture, so the photo never shows it.
+    engine::LayerColor* light = engine::LayerColor::create(engine::Color4B(255, 255, 255, kFlashOpacity));
+    if (!light) return;
+    addChild(light, kFlashZ);
+    light->runAction(
+        engine::Sequence::create(engine::FadeOut::create(kFlashSeconds), engine::RemoveSelf::create()));
 }
 
 void ShowModel::savePhoto(float dt) {

@@ -66,6 +66,8 @@ protected:
 
 private:
     void addStageEffects();
+    // A camera flash over the stage.
+    void flash();
     void placeCharacter();
     void releaseCapture();
 
