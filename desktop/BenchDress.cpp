@@ -3,22 +3,46 @@
 #include "Scene/Dress.h"
 #include "Utils/UserManager.h"
 #include "Utils/ZRVisibleRect.h"
+#include "armature/Armature.h"
+#include "armature/ArmatureDataManager.h"
+#include "armature/Bone.h"
 #include "base/Director.h"
 #include "nodes/RenderTexture.h"
 #include "nodes/Scene.h"
-#include "nodes/Sprite.h"
 
-engine::Scene* dressBenchScene() {
+namespace {
+
+// The make-up photo as the make-up scene takes it: its armature for princess 1 with her
+// own eyes, nose, lips, lashes and brows, without the model and hair bones.
+engine::RenderTexture* makeupPhoto() {
     const engine::Size size = engine::Director::getInstance()->getWinSize();
     engine::RenderTexture* photo =
         engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    if (!photo) return nullptr;
-    if (engine::Sprite* face = engine::Sprite::create("make2/model/1/model.png")) {
-        face->setPosition(ZRVisibleRect::getPosition(320.f, 480.f, false, false, false, false));
+    const char* file = "animation/KAVO1041_MAKE.ExportJson";
+    if (!photo || !engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(file)) return photo;
+    if (engine::Armature* armature = engine::Armature::create("KAVO1041_MAKE")) {
+        for (const char* name : {"nose", "lips", "eyes", "lens", "eyelash", "eyebrow"}) {
+            if (engine::Bone* bone = armature->getBone(name))
+                bone->addDisplay(std::string("make2/model/1/") + name + ".png", 0);
+        }
+        for (const char* name : {"model", "hair", "blink"}) {
+            if (engine::Bone* bone = armature->getBone(name)) bone->changeDisplayWithIndex(-1, true);
+        }
+        armature->setPosition(ZRVisibleRect::getPosition(320.f, 480.f, false, false, false, false));
+        armature->updateBoneTransforms();
         photo->begin();
-        face->visit();
+        static_cast<engine::Node*>(armature)->visit();
         photo->end();
     }
+    engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(file);
+    return photo;
+}
+
+}  // namespace
+
+engine::Scene* dressBenchScene() {
+    engine::RenderTexture* photo = makeupPhoto();
+    if (!photo) return nullptr;
     UserManager::getInstance()->setModelid(1);
     UserManager::getInstance()->setMakeTexture(photo);
     return Dress::createScene();

@@ -29,7 +29,6 @@
 #include "nodes/Sprite.h"
 #include "nodes/SpriteFrame.h"
 #include "nodes/SpriteFrameCache.h"
-#include "renderer/GL.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -51,10 +50,6 @@ const engine::Size kItemSize(110.f, 100.f);
 const engine::Vec2 kFacePosition(325.f, 740.f);
 constexpr float kFaceScaleX = 0.1615f;
 constexpr float kFaceScaleY = 0.1624f;
-// How far the make-up armature's breathing lifts her, in photo points.
-constexpr float kMakeupBreathing = 1.5f;
-// Where the make-up close-up's neck meets her shoulders, in photo points below its centre.
-constexpr float kPhotoNeckBelowCentre = 210.f;
 constexpr const char* kShowTimer = "nextShow";
 constexpr const char* kVoiceTimer = "playManSound";
 
@@ -92,7 +87,6 @@ Dress* Dress::create() {
 Dress::~Dress() {
     // A capture whose show never came (the scene went another way) still holds its canvas.
     engine::releaseAndNull(_canvas);
-    engine::releaseAndNull(_faceCanvas);
     engine::releaseAndNull(_category);
     engine::releaseAndNull(_com);
     engine::releaseAndNull(_selMenuItem);
@@ -198,60 +192,15 @@ void Dress::placeMakeupFace() {
         engine::logWarning("DRESS: no make-up photo; the princess keeps her plain face");
         return;
     }
-    _faceCanvas = faceWithoutHair(photo, UserManager::getInstance()->getModelid());
-    if (!_faceCanvas) return;
-    _faceCanvas->retain();
-    // A sprite of this scene's own: the photo's sprite, or one shown by the scene this one
-    // replaces (a reset fades from one dress scene to the next), cannot have two parents.
-    engine::Sprite* canvasSprite = _faceCanvas->getSprite();
-    _makeupFace = engine::Sprite::createWithTexture(canvasSprite->getTexture());
+    // A sprite of our own over the photo's texture: the photo's own sprite may still be
+    // shown by the scene this one replaces (a reset fades from one dress scene to the next).
+    engine::Sprite* shown = photo->getSprite();
+    _makeupFace = engine::Sprite::createWithTexture(shown->getTexture());
     if (!_makeupFace) return;
-    _makeupFace->setFlippedY(canvasSprite->isFlippedY());
-    keepHeadOfPhoto(_makeupFace);
+    _makeupFace->setFlippedY(shown->isFlippedY());
     _makeupFace->setPosition(placed(kFacePosition.x, kFacePosition.y));
     _makeupFace->setScale(kFaceScaleX, kFaceScaleY);
     _container->addChild(_makeupFace, kFaceZ);
-}
-
-engine::RenderTexture* Dress::faceWithoutHair(engine::RenderTexture* photo, int modelId) {
-    engine::Sprite* shown = photo->getSprite();
-    const engine::Size size = shown->getContentSize();
-    engine::RenderTexture* canvas =
-        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    engine::Sprite* copy = engine::Sprite::createWithTexture(shown->getTexture());
-    if (!canvas || !copy) return nullptr;
-    copy->setFlippedY(shown->isFlippedY());
-    copy->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f));
-    canvas->begin();
-    copy->visit();
-    // Her make-up hair is in the photo; the dress scene's hair bone wears the hair chosen
-    // here, so the old hair goes, where the make-up scene drew it: centred on its canvas,
-    // raised by up to the make-up armature's breathing.
-    char hairPicture[48];
-    std::snprintf(hairPicture, sizeof hairPicture, "make2/model/%d/hair.png", modelId);
-    if (engine::Sprite* hair = engine::Sprite::create(hairPicture)) {
-        hair->setBlendFunc({GL_ZERO, GL_ONE_MINUS_SRC_ALPHA});
-        for (float lift : {0.f, kMakeupBreathing / 2.f, kMakeupBreathing}) {
-            hair->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f + lift));
-            hair->visit();
-        }
-    } else {
-        engine::logWarning("DRESS: no %s; her make-up hair stays under the chosen one", hairPicture);
-    }
-    canvas->end();
-    return canvas;
-}
-
-void Dress::keepHeadOfPhoto(engine::Sprite* face) {
-    // Below her neck the make-up close-up shows shoulders and a gown, which would lie
-    // over the figure's arms and clothes: only the rows above stay, and the anchor stays
-    // on the photo's centre so the head lands where the whole photo would put it.
-    const engine::Size size = face->getContentSize();
-    const float keep = size.height / 2.f + kPhotoNeckBelowCentre;
-    if (keep <= 0.f || keep >= size.height) return;
-    // The canvas is stored bottom row first: the top rows of the picture are its last.
-    face->setTextureRect(engine::Rect(0.f, size.height - keep, size.width, keep));
-    face->setAnchorPoint(engine::Vec2(0.5f, kPhotoNeckBelowCentre / keep));
 }
 
 void Dress::initModelDress() {

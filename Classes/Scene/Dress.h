@@ -85,16 +85,12 @@ public:
     // tag 100 + n; null when there is none.
     Clothes* categoryForTag(int tag) const;
 
-    // A copy of the make-up photo without her make-up hair (princess `modelId`), so that any
-    // hair chosen here shows alone. Auto-released; null when it cannot be made.
-    static engine::RenderTexture* faceWithoutHair(engine::RenderTexture* photo, int modelId);
-
     // Owned by the scene; null when the armature could not be built.
     engine::Armature* getArmature() const { return _armature; }
     engine::Layer* getContainer() const { return _container; }
     engine::ListView* getCategoryList() const { return _categoryList; }
-    // The make-up photo (without her make-up hair, and only down to her neck) on the
-    // model; null until the scene has been on screen, or when the play state holds no photo.
+    // The make-up photo on the model; null until the scene has been on screen, or when
+    // the play state holds no photo.
     engine::Sprite* getMakeupFace() const { return _makeupFace; }
     int getTopIndex() const { return _topIndex; }
     int getBottomIndex() const { return _bottomIndex; }
@@ -110,7 +106,6 @@ protected:
 private:
     void addCategoryList();
     void placeMakeupFace();
-    static void keepHeadOfPhoto(engine::Sprite* face);
     // One category item up (towards the first) or down (towards the last).
     void scrollCategories(bool towardsFirst);
     // Draws the container into the canvas and writes the show picture; false when the
@@ -127,11 +122,10 @@ private:
     engine::Layer* _container = nullptr;        // child
     engine::ListView* _categoryList = nullptr;  // child
     engine::Vector<Clothes*> _categories;
-    engine::RenderTexture* _canvas = nullptr;      // retained from capture to the scene change
-    engine::Sprite* _makeupFace = nullptr;         // child of the container
-    engine::RenderTexture* _faceCanvas = nullptr;  // retained: what _makeupFace shows
-    Category1* _category = nullptr;                // retained
-    Clothes* _com = nullptr;                       // retained
-    engine::MenuItem* _selMenuItem = nullptr;      // retained
+    engine::RenderTexture* _canvas = nullptr;  // retained from capture to the scene change
+    engine::Sprite* _makeupFace = nullptr;     // child of the container
+    Category1* _category = nullptr;            // retained
+    Clothes* _com = nullptr;                   // retained
+    engine::MenuItem* _selMenuItem = nullptr;  // retained
     bool _capturePending = false;
 };

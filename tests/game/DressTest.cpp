@@ -280,8 +280,6 @@ TEST_F(DressTest, NextDrawsTheDressedPrincessIntoTheShowPicture) {
     // The make-up photo on the face, her legs (model picture) and her top, and nothing of
     // the background, the bars or the category list.
     EXPECT_TRUE(near(pixel(325, 760), {0, 255, 0, 255})) << json(pixel(325, 760));
-    // Below her neck the photo is left out: beside her shoulder no green.
-    EXPECT_FALSE(near(pixel(280, 688), {0, 255, 0, 255})) << json(pixel(280, 688));
     EXPECT_EQ(pixel(310, 230)[3], 255) << "a leg of the model";
     EXPECT_EQ(pixel(327, 600)[3], 255) << "the top";
     for (auto [x, y] : {std::pair{5, 5}, {634, 954}, {580, 480}, {60, 900}, {580, 900}, {150, 480}})
@@ -312,28 +310,6 @@ TEST_F(DressTest, CaptureTakesTheClothesChosen) {
     // Beside her knee, where only the gown's skirt reaches.
     const unsigned char* p = picture->getData() + 4 * ((959 - 300) * 640 + 250);
     EXPECT_EQ(p[3], 255);
-}
-
-TEST_F(DressTest, TheFaceLosesHerMakeUpHair) {
-    // Where the make-up scene drew her hair the photo becomes clear, the rest stays.
-    const struct {
-        int model;
-        int x, y;  // photo points, y up
-        bool kept;
-    } cases[] = {{1, 330, 900, false}, {1, 330, 630, true},      {1, 60, 300, false}, {4, 160, 560, false},
-                 {4, 330, 560, true},  {2, 330, 960 - 8, false}, {2, 600, 900, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.model) + ": " + std::to_string(c.x) + "," + std::to_string(c.y));
-        engine::RenderTexture* face = Dress::faceWithoutHair(flatPhoto(0, 255, 0), c.model);
-        ASSERT_NE(face, nullptr);
-        engine::Image* image = face->newImage();
-        ASSERT_NE(image, nullptr);
-        const unsigned char* p = image->getData() + 4 * ((959 - c.y) * 640 + c.x);
-        EXPECT_EQ(p[3], c.kept ? 255 : 0);
-        if (c.kept) {
-            EXPECT_EQ(p[1], 255);
-        }
-    }
 }
 
 TEST_F(DressTest, BackKeyWaitsForTheShowOnceTheCaptureIsTaken) {
@@ -396,6 +372,8 @@ TEST_F(DressTest, ResetGivesTheNewSceneItsOwnMakeUpFace) {
     ASSERT_NE(second->getMakeupFace(), nullptr);
     EXPECT_EQ(second->getMakeupFace()->getParent(), second->getContainer());
     EXPECT_NE(second->getMakeupFace(), firstFace);
+    EXPECT_EQ(second->getMakeupFace()->getTexture(),
+              UserManager::getInstance()->getMakeTexture()->getSprite()->getTexture());
     EXPECT_TRUE(engine::ArmatureDataManager::getInstance()->isArmatureFileLoaded(Dress::kArmatureFile));
 }
 
