@@ -30,6 +30,10 @@ def body(s, m):
     out = [path(d, fill=f, stroke=OUTLINE, sw=SW) for d in (ARM_L, ARM_R, LEG_L, LEG_R)]
     out.append(path(TORSO, fill=f, stroke=OUTLINE, sw=SW))
     out.append(g([ellipse(x, 196.5, 4, 6, fill=sk, stroke=OUTLINE, sw=0.8) for x in (293.7, 359.6)]))
+    # The close-up's neck joins her chin to the torso; its sides are outlined only down to
+    # where the torso's shoulders begin, so no line crosses her chest.
+    out.append(g([path(P.NECK, fill=sk), path("M284,500 L280.7,665 M376,500 L379.3,665", stroke=OUTLINE, sw=SW / 0.162)],
+                 transform=MAP))
     out.append(g(path(P.FACE, fill=sk, stroke=OUTLINE, sw=SW / 0.162), transform=MAP))
     out.append(path("M300,352 Q327,362 354,352 L356,392 Q327,400 298,392 Z", fill="#fff4f6", stroke=OUTLINE, sw=1))
     out.append(path("M290,300 Q327,288 364,300 L362,262 Q327,270 292,262 Z", fill="#fff4f6", stroke=OUTLINE, sw=1, opacity=0.0))
@@ -54,7 +58,7 @@ def hair(s, m):
 WINDOWS = {
     "hair_1": (327, 270, 124, 296), "top": (327, 330, 164, 190), "bottom": (327, 560, 210, 460),
     "dress": (327, 520, 290, 580), "shoes": (327, 772, 100, 64), "necklace": (327, 268, 70, 70),
-    "earrings": (327, 208, 90, 34), "crown": (327, 142, 80, 50), "bag": (404, 430, 80, 90), "model": (320, 480, 4, 4),
+    "earrings": (327, 208, 90, 34), "crown": (327, 142, 80, 50), "bag": (390, 448, 80, 90), "model": (320, 480, 4, 4),
 }
 PALETTE = ["#f7a8c0", "#b9a3ee", "#8fd6c0", "#ffd27a", "#9cc9f5", "#ff9f8f", "#ffffff", "#e07ab0"]
 
@@ -220,19 +224,24 @@ def crown(s, i):
 
 
 def bag(s, i):
+    """Held in her right hand (its end is about (390, 426)): the handle crosses the hand, the bag
+    hangs below it."""
     c = PALETTE[(i + 2) % 8]
     kind = i % 3
     if kind == 0:
-        d = "M380,420 L428,420 L432,466 Q404,474 376,466 Z"
-        handle = "M390,420 C390,400 418,400 418,420"
+        d = "M366,436 L414,436 L418,482 Q390,490 362,482 Z"
+        handle = "M376,436 C376,414 404,414 404,436"
+        heart = (390, 460)
     elif kind == 1:
-        d = "M382,428 C382,410 426,410 426,428 L430,460 C420,472 388,472 378,460 Z"
-        handle = "M392,414 C394,396 414,396 416,414"
+        d = "M368,444 C368,426 412,426 412,444 L416,476 C406,488 374,488 364,476 Z"
+        handle = "M378,432 C380,416 400,416 402,432"
+        heart = (390, 458)
     else:
-        d = "M384,426 L424,426 L424,458 L384,458 Z"
-        handle = "M394,426 L394,412 L414,412 L414,426"
+        d = "M370,440 L410,440 L410,472 L370,472 Z"
+        handle = "M380,440 L380,422 L400,422 L400,440"
+        heart = (390, 456)
     return g([path(handle, stroke=darker(c, 0.3), sw=2.5), path(d, fill=_f(s, c), stroke=OUTLINE, sw=SW),
-              path(heart_path(404, 444, 5), fill="#ffffff", opacity=0.8)])
+              path(heart_path(*heart, 5), fill="#ffffff", opacity=0.8)])
 
 
 HAIR_VARIANTS = [  # items 4 to 7: each style in another colour
