@@ -30,6 +30,7 @@ const char* usageText() {
            "  --script FILE           run a scripted session (implies --headless)\n"
            "  --trace FILE            write the session trace (JSON lines)\n"
            "  --demo [--out DIR]      play a whole session headless, writing screenshots to DIR\n"
+           "  --princess N            the princess the demo chooses (1 to 4)\n"
            "  --bench [sprites|dabs|scenes|all]   run the benchmarks and print RESULT lines\n"
            "  --soak N [--seed S]     play N random inputs headless (same seed, same session)\n"
            "  --verbose               print debug log lines\n"
@@ -76,6 +77,14 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             } else {
                 out.soakSeed = static_cast<unsigned>(number);
             }
+        } else if (!std::strcmp(arg, "--princess")) {
+            const char* v = value(arg);
+            if (!v) return false;
+            if (std::strlen(v) != 1 || v[0] < '1' || v[0] > '4') {
+                error = std::string("--princess wants 1 to 4, got ") + v;
+                return false;
+            }
+            out.princess = v[0] - '0';
         } else if (!std::strcmp(arg, "--size")) {
             const char* v = value(arg);
             if (!v) return false;

@@ -1,9 +1,250 @@
 #include "DemoSession.h"
 
-std::string demoSessionScript() {
-    return "# intro\n"
-           "wait 0.5\n"
-           "shot 01-intro.png\n"
-           "wait 5\n"
-           "shot 02-title.png\n";
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct Point {
+    float x, y;
+};
+
+// Where each princess can be tapped on the character choice.
+const Point kPrincess[] = {{318.f, 470.f}, {106.f, 586.f}, {536.f, 605.f}, {333.f, 786.f}};
+const Point kPlay{320.f, 332.f};
+const Point kNext{580.f, 900.f};
+const Point kPhoto{512.f, 101.f};
+const Point kAlbum{575.f, 900.f};
+
+class Script {
+public:
+    void line(const std::string& text) { _out << text << "\n"; }
+    void wait(float seconds) { line("wait " + num(seconds)); }
+    void point(const char* verb, Point p) { line(std::string(verb) + " " + num(p.x) + " " + num(p.y)); }
+    void tap(Point p, float then = 0.7f) {
+        point("tap", p);
+        wait(then);
+    }
+    void shot(const std::string& what) {
+        char name[96];
+        std::snprintf(name, sizeof name, "%02d-%s.png", ++_shots, what.c_str());
+        line(std::string("shot ") + name);
+    }
+    // Finger moves of about 6 points a frame from `from` to `to`, the finger staying down.
+    void walk(Point from, Point to) {
+        const float dx = to.x - from.x, dy = to.y - from.y;
+        const int steps = std::max(1, static_cast<int>(std::hypot(dx, dy) / 6.f));
+        for (int i = 1; i <= steps; ++i) {
+            const float f = static_cast<float>(i) / static_cast<float>(steps);
+            point("move", {from.x + dx * f, from.y + dy * f});
+        }
+    }
+    std::string text() const { return _out.str(); }
+
+private:
+    static std::string num(float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", v);
+        return buf;
+    }
+    std::ostringstream _out;
+    int _shots = 0;
+};
+
+// The spa: five tools a page, picked up by pulling the icon out of its page.
+enum class SpaPath { Face, Eyes, Nose, Air };
+const SpaPath kSpaTools[3][5] = {
+    {SpaPath::Face, SpaPath::Air, SpaPath::Air, SpaPath::Face, SpaPath::Face},
+    {SpaPath::Face, SpaPath::Face, SpaPath::Face, SpaPath::Eyes, SpaPath::Nose},
+    {SpaPath::Air, SpaPath::Face, SpaPath::Face, SpaPath::Face, SpaPath::Face},
+};
+const char* const kSpaNames[3][5] = {{"cotton", "spray", "dryer", "foam", "sponge"},
+                                     {"ointment", "maskbrush", "towel", "cucumber", "nosestrip"},
+                                     {"steamer", "cream", "roller", "serum", "poreserum"}};
+
+void spa(Script& s) {
+    for (int page = 0; page < 3; ++page) {
+        for (int cell = 0; cell < 5; ++cell) {
+            const float x = 64.f + 128.f * static_cast<float>(cell);
+            s.point("down", {x, 100.f});
+            for (int i = 1; i <= 4; ++i) s.point("move", {x, 100.f + 12.f * static_cast<float>(i)});
+            Point at{x, 148.f};
+            switch (kSpaTools[page][cell]) {
+                case SpaPath::Face: {
+                    bool right = true;
+                    for (float y = 800.f; y >= 260.f; y -= 60.f) {
+                        Point to{right ? 558.f : 150.f, y};
+                        s.walk(at, {right ? 150.f : 558.f, y});
+                        s.walk({right ? 150.f : 558.f, y}, to);
+                        at = to;
+                        right = !right;
+                    }
+                    break;
+                }
+                case SpaPath::Air:
+                    s.walk(at, {300.f, 700.f});
+                    s.walk({300.f, 700.f}, {380.f, 560.f});
+                    at = {380.f, 560.f};
+                    s.wait(1.f);
+                    break;
+                case SpaPath::Eyes:
+                    s.walk(at, {244.f, 645.f});
+                    s.walk({244.f, 645.f}, {417.f, 640.f});
+                    at = {417.f, 640.f};
+                    break;
+                case SpaPath::Nose:
+                    s.walk(at, {320.f, 551.f});
+                    at = {320.f, 551.f};
+                    break;
+            }
+            s.point("up", at);
+            s.wait(1.2f);
+            s.shot(std::string("spa-") + kSpaNames[page][cell]);
+            if (kSpaTools[page][cell] == SpaPath::Eyes) {
+                s.tap({244.f, 645.f});
+                s.tap({417.f, 640.f}, 1.5f);
+                s.shot("spa-eye-masks-peeled");
+            } else if (kSpaTools[page][cell] == SpaPath::Nose) {
+                s.tap({320.f, 551.f}, 1.5f);
+                s.shot("spa-nose-strip-peeled");
+            }
+        }
+        s.tap(kNext, 1.2f);
+    }
+}
+
+// The make-up scene: the held tool's tip paints 65 points left of the finger and 85 above.
+class MakeUp {
+public:
+    explicit MakeUp(Script& s) : _s(s) {}
+    void tool(int slot, int count) {
+        const float cell = static_cast<float>(640 / count);
+        _s.tap({cell * static_cast<float>(slot) + cell / 2.f, 108.f});
+    }
+    void colour(int index) { _s.tap({585.f, 713.f - 100.f * static_cast<float>(index)}); }
+    // Back and forth over a band, the tip from x0 to x1 at each height.
+    void scrub(float x0, float x1, std::initializer_list<float> ys) {
+        const Point home{430.f, 480.f};
+        _s.point("down", home);
+        Point at = home;
+        bool forward = true;
+        for (float y : ys) {
+            for (float x : {forward ? x0 : x1, forward ? x1 : x0}) {
+                Point finger{x + 65.f, y - 85.f};
+                _s.walk(at, finger);
+                at = finger;
+            }
+            forward = !forward;
+        }
+        _s.point("up", at);
+        _s.wait(0.1f);
+    }
+    void drag(Point from, Point to) {
+        _s.point("down", from);
+        _s.walk(from, to);
+        _s.point("up", to);
+        _s.wait(0.3f);
+    }
+
+private:
+    Script& _s;
+};
+
+void makeUp(Script& s) {
+    MakeUp m(s);
+    m.tool(0, 4);  // lipstick
+    m.colour(1);
+    m.scrub(282.f, 370.f, {486.f, 474.f});
+    m.tool(1, 4);  // blush
+    m.colour(3);
+    m.scrub(150.f, 250.f, {525.f, 545.f, 560.f});
+    m.scrub(410.f, 510.f, {525.f, 545.f, 560.f});
+    m.tool(2, 4);  // eye shadow
+    m.colour(2);
+    m.scrub(176.f, 310.f, {692.f, 704.f});
+    m.scrub(350.f, 486.f, {692.f, 704.f});
+    m.tool(3, 4);  // eyeliner
+    m.colour(1);
+    m.scrub(176.f, 300.f, {684.f});
+    m.scrub(360.f, 484.f, {684.f});
+    s.shot("make-lips-blush-eyes");
+    s.tap(kNext, 1.f);
+    m.tool(1, 4);  // glitter
+    m.scrub(180.f, 480.f, {568.f, 590.f});
+    m.tool(2, 4);  // eyelashes
+    m.colour(4);
+    m.tool(3, 4);  // eyebrows
+    m.colour(1);
+    s.shot("make-lashes-brows");
+    s.tap(kNext, 1.f);
+    m.tool(0, 3);  // coloured lenses
+    m.colour(2);
+    m.tool(2, 3);  // gems
+    m.colour(1);
+    m.drag({320.f, 600.f}, {330.f, 735.f});
+    s.wait(0.5f);
+    s.shot("make-done");
+    s.tap(kNext, 1.5f);
+}
+
+// Dress-up: the category list on the right, the chooser's items four to a row.
+void dressUp(Script& s) {
+    const float rowY[] = {705.f, 575.f};
+    const float columnX[] = {117.f, 252.f, 387.f, 522.f};
+    struct Pick {
+        const char* category;
+        float buttonY;
+        int item;
+    };
+    const Pick first[] = {{"hair", 680.f, 5},
+                          {"crown", 580.f, 2},
+                          {"earrings", 480.f, 1},
+                          {"necklace", 380.f, 3},
+                          {"shoes", 280.f, 6}};
+    const Pick last[] = {{"dress", 580.f, 4}, {"bag", 280.f, 1}};
+    auto pick = [&](const Pick& p) {
+        s.tap({580.f, p.buttonY}, 0.4f);
+        s.tap({columnX[p.item % 4], rowY[p.item / 4]}, 0.5f);
+        s.shot(std::string("dress-") + p.category);
+    };
+    for (const Pick& p : first) pick(p);
+    for (int i = 0; i < 4; ++i) s.tap({580.f, 200.f}, 1.1f);
+    for (const Pick& p : last) pick(p);
+    s.tap(kNext, 2.f);
+}
+
+}  // namespace
+
+std::string demoSessionScript(int princess) {
+    Script s;
+    s.wait(1.f);
+    s.shot("intro");
+    s.wait(4.5f);
+    s.line("expect-scene Home");
+    s.shot("title");
+    s.tap(kPlay, 1.5f);
+    s.line("expect-scene Select");
+    s.shot("character-choice");
+    s.tap(kPrincess[std::clamp(princess, 1, 4) - 1], 1.5f);
+    s.line("expect-scene Spa");
+    s.shot("spa");
+    spa(s);
+    s.line("expect-scene Make");
+    s.shot("make-up");
+    makeUp(s);
+    s.line("expect-scene Dress");
+    s.shot("dress-up");
+    dressUp(s);
+    s.line("expect-scene ShowModel");
+    s.shot("show");
+    s.tap(kPhoto, 2.5f);
+    s.shot("show-photo-taken");
+    s.tap(kAlbum, 1.5f);
+    s.line("expect-scene AlbumScene");
+    s.shot("album");
+    return s.text();
 }

@@ -2,5 +2,8 @@
 
 #include <string>
 
-// The built-in session `lumora --demo` plays: a script in the session-runner language.
-std::string demoSessionScript();
+// The built-in session `lumora --demo` plays, in the session-runner language: the intro,
+// the title, the choice of `princess` (1 to 4), every spa tool, make-up with several tools
+// and colours, every dress-up category, the show with a photo export, and the album. Each
+// step leaves a numbered screenshot.
+std::string demoSessionScript(int princess);

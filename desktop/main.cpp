@@ -2,6 +2,7 @@
 // view), runs the application and, headless, a scripted session.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Bench.h"
@@ -25,6 +26,19 @@ void configureFiles(const CommandLine& cl) {
     if (!cl.assetsDir.empty()) files->setResourceRoot(cl.assetsDir);
     if (!cl.dataDir.empty()) files->setWritablePath(cl.dataDir);
     if (!cl.picturesDir.empty()) files->setPicturesPath(cl.picturesDir);
+}
+
+// The demo starts as a first launch in its own folders, so it never touches the
+// player's settings or album and always plays the same.
+void prepareDemoFolders(CommandLine& cl) {
+    if (cl.outDir.empty()) cl.outDir = "out/demo";
+    std::error_code ec;
+    std::filesystem::create_directories(cl.outDir, ec);
+    if (cl.dataDir.empty()) {
+        cl.dataDir = cl.outDir + "/data";
+        std::filesystem::remove_all(cl.dataDir, ec);
+    }
+    if (cl.picturesDir.empty()) cl.picturesDir = cl.outDir;
 }
 
 int runScript(const std::string& source, const std::string& shotDir) {
@@ -60,6 +74,7 @@ int main(int argc, char** argv) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    if (cl.demo) prepareDemoFolders(cl);
     configureFiles(cl);
     if (!cl.bench.empty()) return runBenchmarks(cl);
 
@@ -75,6 +90,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lumora: no display; playing the demo headless instead\n");
             cl.headless = cl.demo = true;
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            prepareDemoFolders(cl);
+            configureFiles(cl);
         }
     }
     if (!view) view = engine::GLView::createOffscreen(cl.width, cl.height);
@@ -101,10 +118,11 @@ int main(int argc, char** argv) {
             status = runScript(source, cl.outDir);
         }
     } else if (cl.demo) {
-        std::string out = cl.outDir.empty() ? std::string("out/demo") : cl.outDir;
-        engine::FileUtils::getInstance()->createDirectory(out);
-        status = runScript(demoSessionScript(), out);
-        if (status == 0) std::printf("lumora: demo screenshots are in %s\n", out.c_str());
+        status = runScript(demoSessionScript(cl.princess), cl.outDir);
+        if (status == 0) {
+            std::printf("lumora: demo screenshots are in %s, the exported photo in %s/Lumora\n",
+                        cl.outDir.c_str(), cl.picturesDir.c_str());
+        }
     } else {
         while (!director->isEnding()) director->mainLoop();
     }
