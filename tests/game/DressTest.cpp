@@ -22,6 +22,7 @@
 #include "nodes/RenderTexture.h"
 #include "nodes/Sprite.h"
 #include "renderer/Image.h"
+#include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "ui/Button.h"
 #include "ui/ListView.h"
@@ -298,6 +299,22 @@ TEST_F(DressTest, NextDrawsTheDressedPrincessIntoTheShowPicture) {
     EXPECT_EQ(runningName(), "ShowModel");
 }
 
+TEST_F(DressTest, TheShowFindsTheNewPictureNotACachedOldOne) {
+    Dress* dress = showDress();
+    const std::string path = _dir.path() + "modelshow111.png";
+    dress->nextAction();
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::Texture2D* first = cache->addImage(path);
+    ASSERT_NE(first, nullptr);
+    first->retain();  // as a show scene still on screen would hold it
+    Dress* again = showDress();
+    again->nextAction();
+    EXPECT_EQ(cache->getTextureForKey(path), nullptr) << "the old picture left the cache";
+    engine::Texture2D* second = cache->addImage(path);
+    EXPECT_NE(second, first);
+    first->release();
+}
+
 TEST_F(DressTest, CaptureTakesTheClothesChosen) {
     Dress* dress = showDress();
     engine::Vector<Clothes*> rows = DataManager::getInstance()->queryClothes("select * from dress");
@@ -312,11 +329,15 @@ TEST_F(DressTest, CaptureTakesTheClothesChosen) {
     EXPECT_EQ(p[3], 255);
 }
 
-TEST_F(DressTest, BackKeyWaitsForTheShowOnceTheCaptureIsTaken) {
+TEST_F(DressTest, OnceTheCaptureIsTakenOnlyTheShowFollows) {
     Dress* dress = showDress();
     dress->nextAction();
     key(engine::EventKeyboard::kKeyBack);
     EXPECT_FALSE(engine::Director::getInstance()->isInTransition()) << "back is ignored while the show waits";
+    // A category tapped now would change her after the picture was taken.
+    engine::Button* hair = categoryButton(dress, Dress::kTagCategoryBase);
+    tap(worldCentre(hair));
+    EXPECT_EQ(dress->getChildByTag(DialogLayer::kPopupTag), nullptr);
     seconds(0.85);
     seconds(1.0);
     EXPECT_EQ(runningName(), "ShowModel");
