@@ -24,6 +24,9 @@ public:
     static constexpr float kTurnDistance = 100.f;
     static constexpr float kSnapSeconds = 0.15f;
     static constexpr float kScrollToPageSeconds = 0.3f;
+    // More pages than any tool table needs: owners lay out no more than this, so a
+    // damaged page number cannot make a page (and a query) for every number up to it.
+    static constexpr int kMaxPages = 20;
 
     // A view of `viewSize` whose page size comes from `delegate` (not retained). A null
     // delegate is reported through the assertion log; the view then has a page size

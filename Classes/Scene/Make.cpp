@@ -90,7 +90,14 @@ bool Make::init() {
     _selectedIconIndex = 0;
 
     _pageCount = DataManager::getInstance()->count(SqlText::kMaxPageToolbar);
-    if (_pageCount < 1) engine::logError("MAKE: the toolbar table has no tools; the scene shows no pages");
+    if (_pageCount < 1) {
+        engine::logError("MAKE: the toolbar table has no tools; the scene shows no pages");
+        _pageCount = 0;
+    } else if (_pageCount > RMPageView::kMaxPages) {
+        engine::logError("MAKE: %d tool pages is out of range; laying out %d", _pageCount,
+                         RMPageView::kMaxPages);
+        _pageCount = RMPageView::kMaxPages;
+    }
     initLoadBg("bg/bg_spa.jpg");
 
     _modelLayer = engine::Layer::create();

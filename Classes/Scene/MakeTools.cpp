@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Db/DataManager.h"
 #include "Db/SqlText.h"
 #include "Db/ToolBar.h"
@@ -30,6 +32,8 @@ constexpr float kBoxSlideSeconds = 0.2f;
 constexpr float kListScrollSeconds = 0.3f;
 constexpr int kBoxSlideTag = 0x4d42;
 constexpr float kIconCell = 100.f;
+// Far more colours than a tool has: a damaged count must not build a list without end.
+constexpr int kMaxColours = 64;
 
 std::string picture(const std::string& folder, int index) {
     return "make2/" + folder + "/" + std::to_string(index) + ".png";
@@ -132,7 +136,11 @@ void Make::dropHeldTool() {
 
 void Make::refreshIconBar() {
     if (!_selToolBar) return;
-    for (int i = 0; i < _selToolBar->getIconCount(); ++i) {
+    const int count = std::min(_selToolBar->getIconCount(), kMaxColours);
+    if (count < _selToolBar->getIconCount())
+        engine::logError("MAKE: tool %s lists %d colours; showing %d", _selToolBar->getName().c_str(),
+                         _selToolBar->getIconCount(), count);
+    for (int i = 0; i < count; ++i) {
         engine::Layout* cell = engine::Layout::create();
         cell->setContentSize(engine::Size(kIconCell, kIconCell));
         engine::Button* icon =

@@ -68,6 +68,19 @@ TEST_F(MakeTest, PageWithoutToolsStaysEmpty) {
     EXPECT_EQ(_make->getToolButton(11)->getPosition(), engine::Vec2(532.f, 0.f));
 }
 
+// Damaged numbers in the tool table are bounded: twenty pages at most, sixty-four colours.
+TEST_F(MakeTest, DamagedCountsInTheToolTableAreBounded) {
+    ASSERT_GE(DbConn::getInstance()->statement("update toolbar set pagenum = 1000000 where id = 11"), 1);
+    ASSERT_GE(DbConn::getInstance()->statement("update toolbar set iconcount = 1000000 where id = 2"), 1);
+    ASSERT_NE(showMake(), nullptr);
+    EXPECT_EQ(_make->getPageCount(), RMPageView::kMaxPages);
+    EXPECT_EQ(_make->getPageView()->getPageCount(), RMPageView::kMaxPages);
+    EXPECT_EQ(_make->getDotLayer()->getDotCount(), RMPageView::kMaxPages);
+    EXPECT_EQ(_make->getToolButton(11), nullptr);
+    pickTool(kBlush);
+    EXPECT_EQ(_make->getIconList()->getItems().size(), 64u);
+}
+
 // Next and back walk the pages and put the tool down; make-up stays on the face.
 TEST_F(MakeTest, PagingPutsTheToolDownAndKeepsTheMakeup) {
     ASSERT_NE(showMake(), nullptr);
