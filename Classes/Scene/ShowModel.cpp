@@ -34,6 +34,8 @@ constexpr int kCharacterZ = 1;
 constexpr int kConfettiZ = 2;
 constexpr int kTwinkleZ = 3;
 constexpr int kFlashZ = 50;
+constexpr int kConfettiWarmSteps = 80;
+constexpr float kConfettiWarmStep = 0.1f;
 constexpr uint8_t kFlashOpacity = 190;
 constexpr float kFlashSeconds = 0.35f;
 constexpr char kSavePhotoKey[] = "ShowModel::savePhoto";
@@ -94,6 +96,8 @@ void ShowModel::addStageEffects() {
     // Hearts fall from just above the top edge; twinkles rise from the spotlit floor.
     if (auto* confetti = engine::ParticleSystemQuad::create("show_confetti.plist")) {
         ZRVisibleRect::setPosition(confetti, engine::Vec2(320.f, 990.f), true, false, false, false);
+        // Already falling all the way down when the curtain opens.
+        for (int step = 0; step < kConfettiWarmSteps; ++step) confetti->update(kConfettiWarmStep);
         addChild(confetti, kConfettiZ);
     }
     if (auto* twinkle = engine::ParticleSystemQuad::create("show_twinkle.plist")) {
