@@ -8,6 +8,7 @@
 #include "Scene/Make.h"
 #include "Scene/Select.h"
 #include "Scene/ShowModel.h"
+#include "Scene/Spa.h"
 #include "actions/TransitionFade.h"
 #include "base/Director.h"
 #include "nodes/Layer.h"
@@ -34,7 +35,7 @@ struct SceneFactories {
 
     SceneFactory select = [] { return Select::scene(); };
 
-    SceneFactory spa = [] { return placeholderScene("Spa"); };
+    SceneFactory spa = [] { return Spa::scene(); };
 
     SceneFactory make = [] { return Make::scene(); };
 

@@ -25,6 +25,11 @@ def pictures(reg):
     s = Svg(32, 32)
     s.add(path("M16,28 C4,19 3,12 6,8 C9,4 14,5 16,10 C18,5 23,4 26,8 C29,12 28,19 16,28 Z", fill="#ffffff"))
     reg.add("particle/heart.png", s)
+    # A gust of the dryer's air: two swooshes, blue enough to show on pale skin.
+    s = Svg(32, 32)
+    s.add(path("M3,13 C10,5 21,5 29,11", stroke="#7cc4ee", sw=3.2))
+    s.add(path("M6,22 C13,16 21,17 27,21", stroke="#a9dbf7", sw=2.4))
+    reg.add("particle/wind.png", s)
 
 
 BASE = dict(duration=-1, particleLifespanVariance=0.2, angleVariance=20, speedVariance=20, gravityx=0, gravityy=0,
@@ -42,18 +47,15 @@ SYSTEMS = {
     "particle_mist": dict(maxParticles=60, particleLifespan=0.9, angle=200, angleVariance=18, speed=160, speedVariance=40,
                           startParticleSize=18, finishParticleSize=44, startColorRed=0.8, startColorGreen=0.93, startColorAlpha=0.7,
                           textureFileName="particle/puff.png"),
-    "particle_wind": dict(maxParticles=40, particleLifespan=0.8, angle=210, angleVariance=12, speed=220, speedVariance=40,
-                          startParticleSize=14, finishParticleSize=40, startColorRed=0.95, startColorGreen=0.97,
-                          startColorAlpha=0.45, tangentialAcceleration=40, textureFileName="particle/puff.png"),
+    "particle_wind": dict(maxParticles=36, particleLifespan=0.7, angle=140, angleVariance=12, speed=200, speedVariance=40,
+                          startParticleSize=30, startParticleSizeVariance=8, finishParticleSize=46, startColorAlpha=0.95,
+                          tangentialAcceleration=40, textureFileName="particle/wind.png"),
     "particle_bubbles": dict(maxParticles=40, particleLifespan=1.4, angle=90, angleVariance=40, speed=60, gravityy=30,
                              sourcePositionVariancex=18, startParticleSize=20, startParticleSizeVariance=10, finishParticleSize=26,
                              startColorRed=0.85, startColorGreen=0.95, textureFileName="particle/bubble.png"),
     "particle_sparkle": dict(maxParticles=40, particleLifespan=0.9, angle=90, angleVariance=180, speed=40,
                              sourcePositionVariancex=16, sourcePositionVariancey=16, startParticleSize=20, finishParticleSize=4,
                              startColorBlue=0.85, rotationEnd=180, blendFuncDestination=1, textureFileName="particle/sparkle.png"),
-    "particle_steam": dict(maxParticles=50, particleLifespan=1.6, angle=100, angleVariance=15, speed=70, gravityy=10,
-                           sourcePositionVariancex=14, startParticleSize=24, finishParticleSize=70, startColorAlpha=0.5,
-                           textureFileName="particle/puff.png"),
     # Hearts and stars drifting down over the show stage (emitted along its top edge).
     "show_confetti": dict(maxParticles=48, particleLifespan=8.0, particleLifespanVariance=1.0, angle=270, angleVariance=12,
                           speed=90, speedVariance=25, gravityy=-8, sourcePositionVariancex=340, sourcePositionVariancey=0,
@@ -66,6 +68,10 @@ SYSTEMS = {
                          speed=18, speedVariance=10, sourcePositionVariancex=230, sourcePositionVariancey=60,
                          startParticleSize=26, startParticleSizeVariance=10, finishParticleSize=4, startColorGreen=0.88,
                          startColorBlue=0.5, rotationEnd=120, blendFuncDestination=1, textureFileName="particle/sparkle.png"),
+    # Faintly blue, so that the white steam still shows over pale skin.
+    "particle_steam": dict(maxParticles=60, particleLifespan=1.6, angle=100, angleVariance=15, speed=70, gravityy=10,
+                           sourcePositionVariancex=14, startParticleSize=30, finishParticleSize=80, startColorRed=0.86,
+                           startColorGreen=0.93, startColorAlpha=0.75, textureFileName="particle/puff.png"),
     "particle_drops": dict(maxParticles=24, particleLifespan=0.8, angle=270, angleVariance=10, speed=40, gravityy=-300,
                            startParticleSize=12, finishParticleSize=10, startColorRed=1, startColorGreen=0.85, startColorBlue=0.55,
                            finishColorAlpha=0.6, textureFileName="particle/drop.png"),

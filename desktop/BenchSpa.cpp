@@ -1,0 +1,171 @@
+#include "BenchSpa.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "GameApplication.h"
+#include "Layer/RMPageView.h"
+#include "Scene/Spa.h"
+#include "Scribble/ScribbleArmatureNode.h"
+#include "armature/Armature.h"
+#include "base/Director.h"
+#include "base/FileUtils.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Scene.h"
+#include "platform/GLView.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
+
+namespace {
+
+constexpr int kViewW = 720, kViewH = 1280;
+constexpr int kFoamTool = 4, kSpongeTool = 5;
+
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0;
+}
+
+// One frame, finished: the 1 x 1 read waits until every draw of the frame is rasterized.
+double timedFrame() {
+    auto start = Clock::now();
+    engine::Director::getInstance()->mainLoop();
+    engine::Renderer::getInstance()->readScreen(kViewW / 2, kViewH / 2, 1, 1);
+    return millisSince(start);
+}
+
+// Where a finger presses the tool's icon, in world points.
+bool iconPoint(Spa* spa, int toolId, engine::Vec2& out) {
+    engine::Node* page = spa->getPageView() ? spa->getPageView()->getPageAtIndex(0) : nullptr;
+    engine::Node* icon = page ? page->getChildByTag(toolId + Spa::kToolIconTagBase) : nullptr;
+    if (!icon) return false;
+    out = page->convertToWorldSpace(icon->getPosition()) + engine::Vec2(0.f, 50.f);
+    return true;
+}
+
+// Picks the tool up (four upward moves start the drag), then sweeps it over the face,
+// one move per timed frame, and lets go.
+bool dragTool(Spa* spa, int toolId, int frames, const engine::Vec2& face, std::vector<double>* times) {
+    engine::Vec2 at;
+    if (!iconPoint(spa, toolId, at)) return false;
+    engine::Director* director = engine::Director::getInstance();
+    director->injectTouch(0, at);
+    timedFrame();
+    for (int i = 1; i <= 4; ++i) {
+        director->injectTouch(1, at + engine::Vec2(0.f, 12.f * i));
+        timedFrame();
+    }
+    for (int f = 0; f < frames; ++f) {
+        float t = static_cast<float>(f) / 60.f;
+        engine::Vec2 p = face + engine::Vec2(150.f * std::sin(t * 5.f), 110.f * std::sin(t * 1.3f));
+        director->injectTouch(1, p);
+        double ms = timedFrame();
+        if (times) times->push_back(ms);
+    }
+    director->injectTouch(2, face);
+    timedFrame();
+    return true;
+}
+
+double percentile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t index = static_cast<size_t>(std::ceil(q * static_cast<double>(values.size()))) - 1;
+    return values[std::min(index, values.size() - 1)];
+}
+
+// True when the foam canvas holds paint: the drag reached the canvas and the screen.
+bool foamPainted(Spa* spa) {
+    ScribbleArmatureNode* foam = spa->getCanvas("foam");
+    engine::Image* image = foam ? foam->getCanvas()->newImage() : nullptr;
+    if (!image) return false;
+    const unsigned char* px = image->getData();
+    size_t count = static_cast<size_t>(image->getWidth()) * image->getHeight();
+    for (size_t i = 0; i < count; ++i)
+        if (px[4 * i + 3] != 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool runSpaBenchmark(const std::string& dataDir, int frames, int warmup) {
+    std::string folder = dataDir;
+    std::filesystem::path temporary;
+    if (folder.empty()) {
+        char pattern[] = "/tmp/lumora-bench-XXXXXX";
+        if (!mkdtemp(pattern)) return false;
+        temporary = pattern;
+        folder = temporary.string() + "/";
+        engine::FileUtils::getInstance()->setWritablePath(folder);
+    }
+
+    engine::GLView* view = engine::GLView::createOffscreen(kViewW, kViewH);
+    if (!view) return false;
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(view);
+    director->setFixedTimeStep(1.0 / 60);
+    GameApplication app;
+    bool ok = app.applicationDidFinishLaunching();
+
+    Spa* spa = nullptr;
+    double buildMs = 0;
+    if (ok) {
+        auto start = Clock::now();
+        engine::Scene* scene = Spa::scene();
+        if (scene) {
+            director->replaceScene(scene);
+            director->mainLoop();
+            engine::Renderer::getInstance()->readScreen(kViewW / 2, kViewH / 2, 1, 1);
+            buildMs = millisSince(start);
+            spa = dynamic_cast<Spa*>(scene->getChildren().front());
+        }
+    }
+    ok = spa != nullptr;
+
+    std::vector<double> times;
+    if (ok) {
+        const engine::Vec2 face = spa->getArmature()
+                                      ? spa->getArmature()->getPosition() + engine::Vec2(0.f, 140.f)
+                                      : engine::Vec2(kViewW / 2.f, kViewH / 2.f);
+        ok = dragTool(spa, kFoamTool, warmup, face, nullptr) &&
+             dragTool(spa, kFoamTool, frames / 2, face, &times) &&
+             dragTool(spa, kSpongeTool, frames - frames / 2, face, &times);
+        // The sponge wipes most of the foam again; lay a little more to prove painting.
+        ok = ok && dragTool(spa, kFoamTool, 20, face, nullptr) && foamPainted(spa);
+    }
+    if (ok) {
+        std::printf(
+            "RESULT name=scene:Spa frames=%zu build_ms=%.1f frame_ms_median=%.3f frame_ms_p99=%.3f "
+            "rss_mb=%.1f\n",
+            times.size(), buildMs, percentile(times, 0.5), percentile(times, 0.99), residentMegabytes());
+        std::fflush(stdout);
+    } else {
+        std::fprintf(stderr, "bench: the spa scene could not be built or its drag painted nothing\n");
+    }
+    if (!temporary.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporary, ignored);
+    }
+    return ok;
+}
