@@ -16,6 +16,7 @@
 #include "armature/Armature.h"
 #include "base/Director.h"
 #include "base/FileUtils.h"
+#include "base/UserDefault.h"
 #include "nodes/RenderTexture.h"
 #include "nodes/Scene.h"
 #include "platform/GLView.h"
@@ -118,7 +119,9 @@ bool runSpaBenchmark(const std::string& dataDir, int frames, int warmup) {
         temporary = pattern;
         folder = temporary.string() + "/";
         engine::FileUtils::getInstance()->setWritablePath(folder);
+        engine::UserDefault::getInstance()->reload();
     }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     engine::GLView* view = engine::GLView::createOffscreen(kViewW, kViewH);
     if (!view) return false;

@@ -129,11 +129,12 @@ TEST(TitleSession, EachPrincessIsStoredAndLeadsToTheSpa) {
         ASSERT_EQ(models.size(), 1u) << "the second tap fell in the lock";
         EXPECT_EQ(models[0]["id"], p.id);
         // The choice is stored as the fade to the spa starts.
+        // (The spa's own set-up, its music, may come between the two lines.)
         const auto chosen = from(trace, "model");
-        ASSERT_GE(chosen.size(), 2u);
-        EXPECT_EQ(chosen[1]["event"], "scene");
-        EXPECT_EQ(chosen[1]["name"], "Spa");
-        EXPECT_EQ(chosen[1]["t"], chosen[0]["t"]);
+        const auto next = eventsOf(chosen, "scene");
+        ASSERT_FALSE(next.empty());
+        EXPECT_EQ(next.front()["name"], "Spa");
+        EXPECT_EQ(next.front()["t"], chosen[0]["t"]);
         const auto voices = eventsOf(from(trace, "scene", "name", "Select"), "sound");
         ASSERT_EQ(voices.size(), 1u);
         EXPECT_EQ(voices[0]["file"].get<std::string>().rfind("female_dara_", 0), 0u);
