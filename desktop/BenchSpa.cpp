@@ -123,10 +123,15 @@ bool runSpaBenchmark(const std::string& dataDir, int frames, int warmup) {
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    engine::GLView* view = engine::GLView::createOffscreen(kViewW, kViewH);
-    if (!view) return false;
     engine::Director* director = engine::Director::getInstance();
-    director->setOpenGLView(view);
+    // A view left by an earlier benchmark of the same run is reused: replacing it would
+    // take its GL context away.
+    engine::GLView* view = director->getOpenGLView();
+    if (!view || view->getFrameSize().width != kViewW || view->getFrameSize().height != kViewH) {
+        view = engine::GLView::createOffscreen(kViewW, kViewH);
+        if (!view) return false;
+        director->setOpenGLView(view);
+    }
     director->setFixedTimeStep(1.0 / 60);
     GameApplication app;
     bool ok = app.applicationDidFinishLaunching();

@@ -42,6 +42,9 @@ constexpr float kPageViewHeight = 295.f;
 constexpr float kPageHeight = 300.f;
 constexpr int kPageViewZ = 20;
 constexpr int kBackKey = 6;
+// More tool pages than any content needs: a damaged page number must not lay out (and
+// query) a page for every number up to it.
+constexpr int kMaxPages = 20;
 
 std::string formatted(const char* format, int number, const std::string& name) {
     char text[256];
@@ -81,6 +84,11 @@ bool Spa::init() {
     _currentPage = 0;
     _noseMaskState = _eyeMask1State = _eyeMask2State = 0;
     _pageCount = DataManager::getInstance()->count(SqlText::kMaxPageToolbarSpa);
+    if (_pageCount < 0 || _pageCount > kMaxPages) {
+        engine::logError("SPA: %d tool pages is out of range; laying out %d", _pageCount,
+                         _pageCount < 0 ? 0 : kMaxPages);
+        _pageCount = _pageCount < 0 ? 0 : kMaxPages;
+    }
 
     initLoadBg("bg/bg_spa.jpg");
 

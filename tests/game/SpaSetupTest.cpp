@@ -127,3 +127,16 @@ TEST_F(SpaTest, ASwipeThatSpringsBackKeepsTheHeldPicture) {
     EXPECT_EQ(_spa->getCurrentPage(), 1);
     EXPECT_EQ(_spa->getSelTool(), nullptr);
 }
+
+TEST_F(SpaTest, ADamagedPageNumberLaysOutAtMostTwentyPages) {
+    ASSERT_TRUE(openSpa("UPDATE toolbarspa SET pagenum = 1000000 WHERE id = 1;"));
+    EXPECT_EQ(_spa->getPageCount(), 20);
+    EXPECT_EQ(_spa->getPageView()->getPageCount(), 20);
+    EXPECT_EQ(icon(1), nullptr);
+    EXPECT_NE(icon(2), nullptr);
+    int lines = 0;
+    for (const auto& entry : traced("log")) {
+        lines += entry["message"].get<std::string>().find("1000000 tool pages") != std::string::npos;
+    }
+    EXPECT_EQ(lines, 1);
+}
