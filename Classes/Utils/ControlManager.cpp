@@ -18,17 +18,6 @@ namespace {
 
 using SceneFactory = std::function<engine::Scene*()>;
 
-// Stands in for a scene whose class is not written yet: an empty scene whose layer
-// carries the scene's name, so navigation and the trace already work.
-engine::Scene* placeholderScene(const char* name) {
-    engine::Scene* scene = engine::Scene::create();
-    engine::Layer* layer = engine::Layer::create();
-    if (!scene || !layer) return nullptr;
-    layer->setName(name);
-    scene->addChild(layer);
-    return scene;
-}
-
 // The factory of every scene a transition leads to, one entry each.
 struct SceneFactories {
     SceneFactory home = [] { return Home::createScene(); };
