@@ -1,6 +1,10 @@
 #include "Bench.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
 
 #include "BenchDabs.h"
 #include "BenchMake.h"
@@ -8,14 +12,44 @@
 #include "BenchSpa.h"
 #include "BenchSprites.h"
 
+namespace {
+
+// Each benchmark makes its own view and scenes; run them one per process so one
+// cannot leave the Director in a state that skews the next.
+bool runInChild(const char* which, const CommandLine& cl) {
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        std::string self = "/proc/self/exe";
+        if (cl.dataDir.empty()) {
+            execl(self.c_str(), "lumora", "--bench", which, static_cast<char*>(nullptr));
+        } else {
+            execl(self.c_str(), "lumora", "--bench", which, "--data-dir", cl.dataDir.c_str(),
+                  static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
 int runBenchmarks(const CommandLine& cl) {
-    bool all = cl.bench == "all";
     bool ok = true;
-    if (all || cl.bench == "sprites") ok = runSpritesBenchmark() && ok;
-    if (all || cl.bench == "dabs") ok = runDabsBenchmark() && ok;
-    if (all || cl.bench == "scenes") ok = runScenesBenchmark() && ok;
-    if (all || cl.bench == "scenes") ok = runMakeBenchmark() && ok;
-    if (all || cl.bench == "scenes") ok = runSpaBenchmark(cl.dataDir) && ok;
+    if (cl.bench == "all") {
+        for (const char* which : {"sprites", "dabs", "scenes"}) ok = runInChild(which, cl) && ok;
+    } else if (cl.bench == "sprites") {
+        ok = runSpritesBenchmark();
+    } else if (cl.bench == "dabs") {
+        ok = runDabsBenchmark();
+    } else {
+        ok = runScenesBenchmark();
+        ok = runMakeBenchmark() && ok;
+        ok = runSpaBenchmark(cl.dataDir) && ok;
+    }
     if (!ok) std::fprintf(stderr, "lumora: a benchmark failed\n");
     return ok ? 0 : 1;
 }
