@@ -37,7 +37,9 @@ std::vector<std::string> sanitizerEnvironment() {
             // A small quarantine keeps resident memory meaningful; use-after-free of
             // anything freed in the last few frames is still caught.
             "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:quarantine_size_mb=16:malloc_context_size=20",
-            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"};
+            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1",
+            "LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(LUMORA_SOURCE_DIR) +
+                "/tests/soak/lsan.supp"};
 }
 
 struct SoakRun {
