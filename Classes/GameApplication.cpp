@@ -41,8 +41,14 @@ bool GameApplication::applicationDidFinishLaunching() {
     DatabaseHelper* database = DatabaseHelper::getInstance();
     bool lCreateRes = database->createDatabase("dress.db");
     if (!lCreateRes) {
-        engine::fatalError("DB: cannot place the content database: %s (assertion lCreateRes)",
-                           database->lastError().c_str());
+        // A full or read-only writable directory still lets the game be played from the
+        // packaged content; only a game without its content cannot start.
+        if (database->lastFailure() != DatabaseHelper::Failure::CopyNotWritten) {
+            engine::fatalError("DB: cannot place the content database: %s (assertion lCreateRes)",
+                               database->lastError().c_str());
+        }
+        engine::logError("%s; playing from the packaged content, photos will not be kept",
+                         database->lastError().c_str());
     }
 
     engine::UserDefault* settings = engine::UserDefault::getInstance();

@@ -39,16 +39,16 @@ float weightForTag(int tag) {
     switch (tag) {
         case 101:  // next
         case 107:  // play
-            return 6.f;
+            return 3.f;
         case 108:  // photo
         case 112:  // album
-            return 3.f;
+            return 2.f;
         case 10:   // dialog OK
         case 11:   // dialog cancel
         case 113:  // album edit
             return 2.f;
         case 100:  // back
-            return 1.5f;
+            return 0.7f;
         case 109:  // settings panel
             return 0.8f;
         case 110:  // reset
@@ -123,15 +123,19 @@ void Soak::playEvent() {
         drag(anywhere(), anywhere(), between(1, 10));
     } else if (roll < 0.86f) {
         longPress(pickTarget(target) ? pointIn(target.box) : anywhere());
-    } else if (roll < 0.91f) {
+    } else if (roll < 0.89f) {
         // The title's back key asks to leave the game; rarer there, so sessions last.
         if (_scene != "Home" || chance() < 0.2f) backKey();
-    } else if (roll < 0.92f) {
+    } else if (roll < 0.90f) {
         backgroundTrip();
     } else {
-        frames(between(5, 40));
+        engine::Director* director = engine::Director::getInstance();
+        double step = director->getFixedTimeStep();
+        if (chance() < 0.5f) director->setFixedTimeStep(kCoarseStep);
+        frames(between(3, 24));
+        director->setFixedTimeStep(step);
     }
-    frames(between(0, 5));
+    frames(between(0, 3));
 }
 
 void Soak::tap(const engine::Vec2& at) {
@@ -161,7 +165,7 @@ void Soak::drag(const engine::Vec2& from, const engine::Vec2& to, int steps) {
 void Soak::longPress(const engine::Vec2& at) {
     engine::Director* director = engine::Director::getInstance();
     director->injectTouch(Began, at);
-    int held = between(20, 60);
+    int held = between(15, 45);
     bool jitter = chance() < 0.5f;
     for (int i = 0; i < held && !ended(); ++i) {
         if (jitter && i % 8 == 7) director->injectTouch(Moved, near(at, 4.f));
@@ -209,7 +213,12 @@ void Soak::frames(int count) {
 
 void Soak::skipTransition() {
     engine::Director* director = engine::Director::getInstance();
-    for (int i = 0; i < 180 && director->isInTransition() && !ended(); ++i) frame();
+    if (!director->isInTransition()) return;
+    // A fade in coarse steps, as on a device that stutters while it builds the scene.
+    double step = director->getFixedTimeStep();
+    director->setFixedTimeStep(kCoarseStep);
+    for (int i = 0; i < 60 && director->isInTransition() && !ended(); ++i) frame();
+    director->setFixedTimeStep(step);
 }
 
 bool Soak::ended() const {

@@ -27,6 +27,8 @@ public:
     int run();
 
     static constexpr long kReportEvery = 1000;
+    // Frame step for waits and fades, when the session skips ahead.
+    static constexpr double kCoarseStep = 1.0 / 12.0;
 
 private:
     struct Target {

@@ -1,7 +1,18 @@
 #include "Db/DatabaseHelper.h"
 
+#include <sys/stat.h>
+
 #include "base/FileUtils.h"
 #include "base/Log.h"
+
+namespace {
+
+bool isEmptyFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0;
+}
+
+}  // namespace
 
 DatabaseHelper* DatabaseHelper::getInstance() {
     static DatabaseHelper* instance = new DatabaseHelper();
@@ -13,8 +24,15 @@ std::string DatabaseHelper::fileName(const std::string& path) const {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+bool DatabaseHelper::fail(Failure failure, const std::string& why) {
+    _lastFailure = failure;
+    _lastError = why;
+    return false;
+}
+
 bool DatabaseHelper::createDatabase(const std::string& path) {
     _lastError.clear();
+    _lastFailure = Failure::None;
     auto* files = engine::FileUtils::getInstance();
     std::string name = fileName(path);
     std::string writable = files->getWritablePath();
@@ -22,20 +40,24 @@ bool DatabaseHelper::createDatabase(const std::string& path) {
     std::string source = files->fullPathFromRelativeFile(name, path);
 
     if (!files->isFileExist(source)) {
-        _lastError = "DB: the packaged database \"" + source + "\" is missing from the game's assets";
-        return false;
+        return fail(Failure::PackageMissing,
+                    "DB: the packaged database \"" + source + "\" is missing from the game's assets");
     }
-    if (files->isFileExist(destination)) return true;
+    if (files->isFileExist(destination)) {
+        if (!isEmptyFile(destination)) return true;
+        engine::logWarning("DB: the copy %s is empty; placing the packaged database again",
+                           destination.c_str());
+    }
 
     std::vector<unsigned char> data = files->getDataFromFile(source);
     if (data.empty()) {
-        _lastError = "DB: the packaged database \"" + source + "\" is empty or unreadable";
-        return false;
+        return fail(Failure::PackageUnreadable,
+                    "DB: the packaged database \"" + source + "\" is empty or unreadable");
     }
     if (!files->writeDataToFile(data, destination)) {
-        _lastError = "DB: cannot write \"" + destination + "\": the writable directory \"" + writable +
-                     "\" cannot be written";
-        return false;
+        return fail(Failure::CopyNotWritten, "DB: cannot write \"" + destination +
+                                                 "\": the writable directory \"" + writable +
+                                                 "\" cannot be written");
     }
     return true;
 }

@@ -3,9 +3,12 @@
 #include <string>
 
 // Places the packaged content database in the writable directory: a copy is made
-// once, when none exists, and an existing copy is never replaced.
+// once, when none exists, and an existing copy is never replaced (an empty one, left by
+// a disk that filled up, is replaced: it holds nothing to keep).
 class DatabaseHelper {
 public:
+    enum class Failure { None, PackageMissing, PackageUnreadable, CopyNotWritten };
+
     static DatabaseHelper* getInstance();
 
     // The part of `path` after its last "/": the whole path when it has none, empty
@@ -24,9 +27,13 @@ public:
 
     // One line saying why the last createDatabase returned false; empty after a success.
     const std::string& lastError() const { return _lastError; }
+    // Which step the last createDatabase failed at; None after a success.
+    Failure lastFailure() const { return _lastFailure; }
 
 private:
     DatabaseHelper() = default;
+    bool fail(Failure failure, const std::string& why);
 
     std::string _lastError;
+    Failure _lastFailure = Failure::None;
 };

@@ -6,18 +6,30 @@
 DbConn* DbConn::getInstance() {
     static DbConn* instance = [] {
         auto* conn = new DbConn();
-        std::string path = engine::FileUtils::getInstance()->getWritablePath() + "dress.db";
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        std::string path = files->getWritablePath() + "dress.db";
         engine::logDebug(" %s ", path.c_str());
-        conn->open(path);
+        // No copy means the writable directory could not take one at launch. Opening the
+        // path anyway would leave an empty database there, which later launches would
+        // take for the player's copy; the packaged file shows the content instead.
+        std::string packaged = files->fullPathForFilename("dress.db");
+        if (!files->isFileExist(path) && !packaged.empty()) {
+            engine::logError("DB: no copy at %s; reading the packaged %s, where nothing can be saved",
+                             path.c_str(), packaged.c_str());
+            conn->open(packaged, true);
+        } else {
+            conn->open(path);
+        }
         return conn;
     }();
     return instance;
 }
 
-bool DbConn::open(const std::string& path) {
+bool DbConn::open(const std::string& path, bool readOnly) {
     closeDB();
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open(path.c_str(), &raw);
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     SqliteDatabase db(raw);
     if (rc != SQLITE_OK) {
         reportDbError("%s", db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));

@@ -11,13 +11,16 @@
 // cursor past its end.
 class DbConn {
 public:
-    // Creates the connection on first call and opens it; later calls return it.
+    // Creates the connection on first call and opens it on the copy in the writable
+    // directory, or, when there is no copy (it could not be placed), on the packaged
+    // file, read-only; later calls return it.
     static DbConn* getInstance();
 
     // Replaces the connection with one on `path` (SQLite's plain open, which creates an
-    // empty file when none exists). False (reported) when it cannot be opened; every
-    // statement then reports and yields nothing.
-    bool open(const std::string& path);
+    // empty file when none exists; read-only opens only an existing file and refuses
+    // every change). False (reported) when it cannot be opened; every statement then
+    // reports and yields nothing.
+    bool open(const std::string& path, bool readOnly = false);
     void closeDB();
     bool isOpen() const { return static_cast<bool>(_db); }
 

@@ -1,30 +1,17 @@
 #include "ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 extern char** environ;
 
 namespace e2e {
-
-namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
 
 ChildResult runChild(const std::string& program, const ChildOptions& options) {
     ChildResult result;
@@ -41,16 +28,17 @@ ChildResult runChild(const std::string& program, const ChildOptions& options) {
     for (std::string& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    int out = ::open(options.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) return result;
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return result;
     pid_t pid = ::fork();
     if (pid < 0) {
-        ::close(out);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
         return result;
     }
     if (pid == 0) {
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(out, STDERR_FILENO);
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::dup2(pipeFds[1], STDERR_FILENO);
         int null = ::open("/dev/null", O_RDONLY);
         if (null >= 0) ::dup2(null, STDIN_FILENO);
         if (options.fileSizeLimitBytes >= 0) {
@@ -62,24 +50,32 @@ ChildResult runChild(const std::string& program, const ChildOptions& options) {
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
-    ::close(out);
+    ::close(pipeFds[1]);
 
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
-    int status = 0;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(options.timeoutSeconds);
+    char chunk[65536];
     while (true) {
-        pid_t done = ::waitpid(pid, &status, options.timeoutSeconds > 0 ? WNOHANG : 0);
-        if (done == pid) break;
-        if (done < 0) return result;
-        if (std::chrono::steady_clock::now() > deadline) {
+        pollfd waiting{pipeFds[0], POLLIN, 0};
+        int ready = ::poll(&waiting, 1, 100);
+        if (ready > 0) {
+            ssize_t n = ::read(pipeFds[0], chunk, sizeof(chunk));
+            if (n > 0) {
+                result.output.append(chunk, static_cast<size_t>(n));
+                continue;
+            }
+            if (n == 0) break;  // every writer is gone
+        }
+        if (options.timeoutSeconds > 0 && Clock::now() > deadline) {
             result.timedOut = true;
             ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.output = readAll(options.outputFile);
     return result;
 }
 

@@ -3,15 +3,14 @@
 #include <string>
 #include <vector>
 
-// Runs a program to its end with its output (stdout and stderr together) in a file,
-// for test drivers that need what a shell pipe cannot give: their own environment,
-// a file-size limit and a guard against hangs.
+// Runs a program to its end and collects its output (stdout and stderr together,
+// through a pipe), for test drivers that need what a shell pipe cannot give: their own
+// environment, a file-size limit and a guard against hangs.
 namespace e2e {
 
 struct ChildOptions {
     std::vector<std::string> args;  // argv[1..]
     std::vector<std::string> env;   // "NAME=value" entries added to the parent's
-    std::string outputFile;         // required
     long fileSizeLimitBytes = -1;   // RLIMIT_FSIZE for the child; -1 leaves it alone
     int timeoutSeconds = 0;         // 0: wait for ever; else killed after this long
 };
@@ -24,7 +23,8 @@ struct ChildResult {
 
 // Starts `program` and waits for it. With a file-size limit the child ignores
 // SIGXFSZ, so an over-long write fails with EFBIG as on a full disk instead of
-// killing the process. exitCode stays -1 when the program cannot be started.
+// killing the process; the output pipe is not a file and is not limited. exitCode
+// stays -1 when the program cannot be started.
 ChildResult runChild(const std::string& program, const ChildOptions& options);
 
 }  // namespace e2e

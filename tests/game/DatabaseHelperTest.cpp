@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -93,10 +94,12 @@ TEST_F(DatabaseHelperTest, MissingOrEmptyPackageGivesFalseAndNoCopy) {
     EXPECT_FALSE(helper->createDatabase("dress.db"));
     EXPECT_NE(helper->lastError().find("dress.db"), std::string::npos);
     EXPECT_NE(helper->lastError().find("missing"), std::string::npos) << helper->lastError();
+    EXPECT_EQ(helper->lastFailure(), DatabaseHelper::Failure::PackageMissing);
 
     writeTextFile(assets() + "dress.db", "");
     EXPECT_FALSE(helper->createDatabase("dress.db"));
     EXPECT_NE(helper->lastError().find("empty"), std::string::npos) << helper->lastError();
+    EXPECT_EQ(helper->lastFailure(), DatabaseHelper::Failure::PackageUnreadable);
     EXPECT_TRUE(namesIn(writable()).empty());
 }
 
@@ -118,6 +121,19 @@ TEST_F(DatabaseHelperTest, FailedWriteLeavesNoCopyAndNoTemporaryFile) {
     const std::string& why = DatabaseHelper::getInstance()->lastError();
     EXPECT_NE(why.find(copyPath()), std::string::npos) << why;
     EXPECT_NE(why.find("cannot be written"), std::string::npos) << why;
+    EXPECT_EQ(DatabaseHelper::getInstance()->lastFailure(), DatabaseHelper::Failure::CopyNotWritten);
+}
+
+// A launch on a full disk can leave a zero-length copy behind (SQLite creates the file
+// before it writes); it holds no photos to keep, and keeping it would keep the game empty.
+TEST_F(DatabaseHelperTest, EmptyCopyIsReplacedByThePackagedOne) {
+    std::string package = packageBytes(5000);
+    writeTextFile(assets() + "dress.db", package);
+    writeTextFile(copyPath(), "");
+    DatabaseHelper* helper = DatabaseHelper::getInstance();
+    ASSERT_TRUE(helper->createDatabase("dress.db")) << helper->lastError();
+    EXPECT_EQ(helper->lastFailure(), DatabaseHelper::Failure::None);
+    EXPECT_EQ(readTextFile(copyPath()), package);
 }
 
 TEST_F(DatabaseHelperTest, WritableDirectoryThatCannotExistIsNamed) {
@@ -156,6 +172,28 @@ TEST_F(DatabaseHelperTest, ConnectionOpensOnceOnTheCopy) {
             first->setModelName("princess");
             bool ok =
                 first == second && first->isOpen() && openings == 1 && second->getModelName() == "princess";
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DatabaseHelperTest, WithoutACopyTheConnectionReadsThePackagedFileAndChangesNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            fs::create_directories(assets());
+            sqlite3* db = nullptr;
+            sqlite3_open((assets() + "dress.db").c_str(), &db);
+            sqlite3_exec(db,
+                         "create table dressphoto (id integer primary key, name text);"
+                         "insert into dressphoto values (3, 'pp3.png');",
+                         nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            DbConn* conn = DbConn::getInstance();
+            int rows = conn->scalar("select count(*) from dressphoto");
+            int changed = conn->statement("delete from dressphoto where id = 3");
+            bool ok = rows == 1 && changed == -1 && conn->scalar("select count(*) from dressphoto") == 1 &&
+                      namesIn(writable()).empty();
             std::exit(ok ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");

@@ -48,7 +48,7 @@ struct SoakRun {
     soak::SoakLog log;
 };
 
-SoakRun runSoak(const e2e::TempDir& dir, long events, unsigned seed, const char* size, int index) {
+SoakRun runSoak(const e2e::TempDir& dir, long events, unsigned seed, const char* size) {
     SoakRun run;
     run.args = {"--assets",   LUMORA_ASSETS,          "--size",         size,
                 "--soak",     std::to_string(events), "--seed",         std::to_string(seed),
@@ -56,7 +56,6 @@ SoakRun runSoak(const e2e::TempDir& dir, long events, unsigned seed, const char*
     e2e::ChildOptions options;
     options.args = run.args;
     options.env = sanitizerEnvironment();
-    options.outputFile = dir.file("run" + std::to_string(index) + ".log");
     // A hang is a fault too; a soak event takes a few milliseconds.
     options.timeoutSeconds = static_cast<int>(120 + events / 10);
     run.result = e2e::runChild(LUMORA_SANITIZED_BIN, options);
@@ -96,7 +95,7 @@ TEST(Soak, RandomInputAcrossEverySceneLeavesNoFaultAndFlatMemory) {
     while (played < gSettings.events) {
         long events = std::min(perRun, gSettings.events - played);
         unsigned seed = gSettings.seed * 1000u + static_cast<unsigned>(runs);
-        SoakRun run = runSoak(dir, events, seed, kFrameSizes[runs % 4], runs);
+        SoakRun run = runSoak(dir, events, seed, kFrameSizes[runs % 4]);
         ++runs;
         std::string trouble = problems(run, false);
         ASSERT_EQ(trouble, "") << "after " << played << " events; reproduce with\n  " << reproduce(run);
@@ -130,7 +129,7 @@ TEST_P(HostileDatabaseSoak, GameSurvivesRandomInputOverDamagedContent) {
     ASSERT_TRUE(e2e::makeHostileDatabase(std::string(LUMORA_ASSETS) + "/dress.db", dir.file("data/dress.db"),
                                          GetParam(), error))
         << error;
-    SoakRun run = runSoak(dir, 1500, gSettings.seed, kFrameSizes[0], 0);
+    SoakRun run = runSoak(dir, 1500, gSettings.seed, kFrameSizes[0]);
     // Broken preconditions are reported through the assertion log by design; only
     // crashes, hangs and sanitizer reports count here.
     EXPECT_EQ(problems(run, true), "") << reproduce(run);
