@@ -43,12 +43,13 @@ float weightForTag(int tag) {
         case 108:  // photo
         case 112:  // album
             return 2.f;
-        case 10:   // dialog OK
-        case 11:   // dialog cancel
+        case 11:   // dialog cancel: most questions lead out of the scene on OK
         case 113:  // album edit
             return 2.f;
+        case 10:  // dialog OK
+            return 1.f;
         case 100:  // back
-            return 0.7f;
+            return 0.5f;
         case 109:  // settings panel
             return 0.8f;
         case 110:  // reset
@@ -118,12 +119,12 @@ void Soak::playEvent() {
                 ? near(_screen.origin + engine::Vec2(_screen.size.width * 0.5f, _screen.size.height * 0.55f),
                        _screen.size.width * 0.35f)
                 : anywhere();
-        drag(from, to, between(2, 14));
+        drag(from, to, between(2, 12));
     } else if (roll < 0.80f) {
         drag(anywhere(), anywhere(), between(1, 10));
     } else if (roll < 0.86f) {
         longPress(pickTarget(target) ? pointIn(target.box) : anywhere());
-    } else if (roll < 0.89f) {
+    } else if (roll < 0.88f) {
         // The title's back key asks to leave the game; rarer there, so sessions last.
         if (_scene != "Home" || chance() < 0.2f) backKey();
     } else if (roll < 0.90f) {
@@ -132,16 +133,16 @@ void Soak::playEvent() {
         engine::Director* director = engine::Director::getInstance();
         double step = director->getFixedTimeStep();
         if (chance() < 0.5f) director->setFixedTimeStep(kCoarseStep);
-        frames(between(3, 24));
+        frames(between(2, 16));
         director->setFixedTimeStep(step);
     }
-    frames(between(0, 3));
+    frames(between(0, 2));
 }
 
 void Soak::tap(const engine::Vec2& at) {
     engine::Director* director = engine::Director::getInstance();
     director->injectTouch(Began, at);
-    frames(between(1, 3));
+    frames(between(1, 2));
     director->injectTouch(Ended, at);
     frame();
 }
@@ -150,8 +151,8 @@ void Soak::drag(const engine::Vec2& from, const engine::Vec2& to, int steps) {
     engine::Director* director = engine::Director::getInstance();
     director->injectTouch(Began, from);
     frame();
-    // A touch screen reports one to three moves a frame.
-    int perFrame = between(1, 3);
+    // Touch screens sample faster than the display: two to four moves a frame.
+    int perFrame = between(2, 4);
     for (int i = 1; i <= steps && !ended(); ++i) {
         float f = static_cast<float>(i) / steps;
         engine::Vec2 p = from + (to - from) * f;
@@ -165,7 +166,7 @@ void Soak::drag(const engine::Vec2& from, const engine::Vec2& to, int steps) {
 void Soak::longPress(const engine::Vec2& at) {
     engine::Director* director = engine::Director::getInstance();
     director->injectTouch(Began, at);
-    int held = between(15, 45);
+    int held = between(12, 40);
     bool jitter = chance() < 0.5f;
     for (int i = 0; i < held && !ended(); ++i) {
         if (jitter && i % 8 == 7) director->injectTouch(Moved, near(at, 4.f));
@@ -260,10 +261,9 @@ void Soak::collectTargets(engine::Node* node, std::vector<Target>& out) const {
     if (box.size.width < 1.f || box.size.height < 1.f) return;
     Target t;
     t.box = box;
-    // Whole-screen listeners (dialog veils, the character choice, scrolling views) are
-    // hit by every other tap anyway.
+    // Whole-screen listeners: dialog veils, the character choice, scrolling views.
     bool wholeScreen = box.size.width * box.size.height > 0.8f * _screen.size.width * _screen.size.height;
-    t.weight = wholeScreen ? 0.7f : weightForTag(node->getTag());
+    t.weight = wholeScreen ? 1.5f : weightForTag(node->getTag());
     out.push_back(t);
 }
 

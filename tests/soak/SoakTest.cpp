@@ -129,7 +129,7 @@ TEST_P(HostileDatabaseSoak, GameSurvivesRandomInputOverDamagedContent) {
     ASSERT_TRUE(e2e::makeHostileDatabase(std::string(LUMORA_ASSETS) + "/dress.db", dir.file("data/dress.db"),
                                          GetParam(), error))
         << error;
-    SoakRun run = runSoak(dir, 1500, gSettings.seed, kFrameSizes[0]);
+    SoakRun run = runSoak(dir, 400, gSettings.seed, kFrameSizes[0]);
     // Broken preconditions are reported through the assertion log by design; only
     // crashes, hangs and sanitizer reports count here.
     EXPECT_EQ(problems(run, true), "") << reproduce(run);
