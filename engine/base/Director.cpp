@@ -155,7 +155,13 @@ void Director::mainLoop() {
             _actionManager.update(_deltaTime * _scheduler.getTimeScale());
         }
         drawScene();
-        if (_view) _view->swapBuffers();
+        if (_view) {
+            _view->swapBuffers();
+            // Nothing paces an offscreen view as a display does: the software rasterizer
+            // would queue frames, with the pictures and vertex data they hold, faster than
+            // it draws them, and memory would grow with the backlog.
+            if (_view->isOffscreen()) Renderer::getInstance()->finish();
+        }
         ++_frames;
     }
     AutoreleasePool::instance().drain();

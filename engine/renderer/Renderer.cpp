@@ -109,6 +109,11 @@ void Renderer::flush() {
     drawBatch();
 }
 
+void Renderer::finish() {
+    drawBatch();
+    glFinish();
+}
+
 void Renderer::flushIfUsing(const GLProgramState* state) {
     if (_batchCount > 0 && _batchState == state) drawBatch();
 }

@@ -41,6 +41,8 @@ public:
     void addQuad(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend);
     // Draws everything pending into the current target.
     void flush();
+    // Draws what is pending and waits until the GL has finished every command.
+    void finish();
     // Draws the pending batch when it uses `state`: called before a value of `state`
     // changes, so queued quads keep the values they were queued with.
     void flushIfUsing(const GLProgramState* state);

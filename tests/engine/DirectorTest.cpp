@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "nodes/Layer.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
+#include "nodes/Sprite.h"
 #include "renderer/Image.h"
+#include "renderer/Texture2D.h"
 
 using namespace engine;
 
@@ -229,3 +233,34 @@ TEST_F(DirectorTest, TraceRecordsTheSceneWhenItStartsToShow) {
 }
 
 }  // namespace
+
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+// The headless view has no display to pace it. Each frame here shows a new
+// 640 x 960 picture (2.4 MB) that is dropped in the next one, as a scene change does;
+// if frames were left queued in the software rasterizer, every picture would stay
+// with them (about 480 MB over these frames).
+TEST_F(DirectorTest, OffscreenFramesDoNotPileUpWithThePicturesTheyUse) {
+    std::vector<unsigned char> pixels(640 * 960 * 4, 200);
+    auto showNewPicture = [&] {
+        scene()->removeAllChildren();
+        Image* image = Image::create();
+        ASSERT_TRUE(image->initWithRawData(pixels.data(), 640, 960, true));
+        Texture2D* texture = Texture2D::createWithImage(image);
+        ASSERT_NE(texture, nullptr);
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(320, 480);
+        scene()->addChild(sprite);
+        frames(1);
+    };
+    for (int i = 0; i < 20; ++i) showNewPicture();
+    long settled = residentKilobytes();
+    for (int i = 0; i < 200; ++i) showNewPicture();
+    EXPECT_LT(residentKilobytes() - settled, 64 * 1024) << "kB";
+}

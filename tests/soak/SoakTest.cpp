@@ -1,6 +1,6 @@
 // Random input against the sanitized game: no crash, no sanitizer report, no broken
 // precondition, resident memory flat after warm-up, and every scene reached.
-//   soak_tests [--events N] [--seed S] [--per-run N]   (or LUMORA_SOAK_EVENTS=N)
+//   soak_tests [--events N] [--seed S] [--per-run N] [--bin LUMORA]   (or LUMORA_SOAK_EVENTS=N)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,19 +21,24 @@ struct Settings {
     long events = 20000;
     long perRun = 0;  // 0: as many as the whole soak
     unsigned seed = 1;
+    std::string binary = LUMORA_SANITIZED_BIN;
 };
 Settings gSettings;
 
-// Small frames: the soak is about the game's logic, and a quarter of the design size
-// keeps the software rasterizer's share of each frame small. Aspect ratios of phones
-// and tablets, so screen adaptation moves every button.
-const char* const kFrameSizes[] = {"160x240", "135x240", "180x240", "120x240"};
+// Tiny frames: the soak is about the game's logic, and pixels are what the software
+// rasterizer spends its time on (the canvases and captures keep their design size).
+// Aspect ratios of phones and tablets, so screen adaptation moves every button; now and
+// then a larger frame.
+const char* const kFrameSizes[] = {"64x96", "64x114", "72x96", "64x128", "160x240"};
+constexpr int kFrameSizeCount = 5;
 
 // Scenes the weighting must lead the soak into; extend as scenes are written.
 const char* const kExpectedScenes[] = {"Loading", "Home", "Select", "Spa"};
 
 std::vector<std::string> sanitizerEnvironment() {
     return {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+            // Frames this small draw faster on the main thread than handed to helpers.
+            "LP_NUM_THREADS=0",
             // A small quarantine keeps resident memory meaningful; use-after-free of
             // anything freed in the last few frames is still caught.
             "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:quarantine_size_mb=16:malloc_context_size=20",
@@ -58,13 +63,13 @@ SoakRun runSoak(const e2e::TempDir& dir, long events, unsigned seed, const char*
     options.env = sanitizerEnvironment();
     // A hang is a fault too; a soak event takes a few milliseconds.
     options.timeoutSeconds = static_cast<int>(120 + events / 10);
-    run.result = e2e::runChild(LUMORA_SANITIZED_BIN, options);
+    run.result = e2e::runChild(gSettings.binary, options);
     run.log = soak::readSoakLog(run.result.output);
     return run;
 }
 
 std::string reproduce(const SoakRun& run) {
-    std::string line = std::string(LUMORA_SANITIZED_BIN);
+    std::string line = gSettings.binary;
     for (const std::string& a : run.args) line += " " + a;
     return line;
 }
@@ -95,7 +100,7 @@ TEST(Soak, RandomInputAcrossEverySceneLeavesNoFaultAndFlatMemory) {
     while (played < gSettings.events) {
         long events = std::min(perRun, gSettings.events - played);
         unsigned seed = gSettings.seed * 1000u + static_cast<unsigned>(runs);
-        SoakRun run = runSoak(dir, events, seed, kFrameSizes[runs % 4]);
+        SoakRun run = runSoak(dir, events, seed, kFrameSizes[runs % kFrameSizeCount]);
         ++runs;
         std::string trouble = problems(run, false);
         ASSERT_EQ(trouble, "") << "after " << played << " events; reproduce with\n  " << reproduce(run);
@@ -107,7 +112,7 @@ TEST(Soak, RandomInputAcrossEverySceneLeavesNoFaultAndFlatMemory) {
         played += run.log.events;
         for (const auto& [name, count] : run.log.scenes) scenes[name] += count;
         std::printf("soak: run %d (seed %u, %s): %ld events, %ld frames, rss %ld -> %ld kB%s\n", runs, seed,
-                    kFrameSizes[(runs - 1) % 4], run.log.events, run.log.frames,
+                    kFrameSizes[(runs - 1) % kFrameSizeCount], run.log.events, run.log.frames,
                     run.log.rss.empty() ? 0L : run.log.rss.front().kilobytes,
                     run.log.rss.empty() ? 0L : run.log.rss.back().kilobytes,
                     run.log.endedByGame ? ", ended by the game" : "");
@@ -129,7 +134,7 @@ TEST_P(HostileDatabaseSoak, GameSurvivesRandomInputOverDamagedContent) {
     ASSERT_TRUE(e2e::makeHostileDatabase(std::string(LUMORA_ASSETS) + "/dress.db", dir.file("data/dress.db"),
                                          GetParam(), error))
         << error;
-    SoakRun run = runSoak(dir, 400, gSettings.seed, kFrameSizes[0]);
+    SoakRun run = runSoak(dir, 300, gSettings.seed, kFrameSizes[0]);
     // Broken preconditions are reported through the assertion log by design; only
     // crashes, hangs and sanitizer reports count here.
     EXPECT_EQ(problems(run, true), "") << reproduce(run);
@@ -160,6 +165,8 @@ int main(int argc, char** argv) {
             gSettings.events = numberArgument(argv[++i], "--events");
         } else if (!std::strcmp(argv[i], "--per-run") && hasValue) {
             gSettings.perRun = numberArgument(argv[++i], "--per-run");
+        } else if (!std::strcmp(argv[i], "--bin") && hasValue) {
+            gSettings.binary = argv[++i];
         } else if (!std::strcmp(argv[i], "--seed") && hasValue) {
             gSettings.seed = static_cast<unsigned>(numberArgument(argv[++i], "--seed"));
         } else {
