@@ -161,6 +161,9 @@ void Spa::placeOnScreen() {
 }
 
 void Spa::registerFaceTouch() {
+    // Once per scene, however often it comes on screen.
+    if (_faceTouchRegistered) return;
+    _faceTouchRegistered = true;
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {

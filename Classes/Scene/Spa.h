@@ -159,6 +159,7 @@ private:
     // True from a press that found its tool until its release: moves and releases of a
     // press that found nothing do nothing.
     bool _toolInUse = false;
+    bool _faceTouchRegistered = false;
     engine::Vector<Operation*> _operations;
     std::string _currentTarget;
     engine::Map<std::string, ScribbleArmatureNode*> _canvases;

@@ -11,7 +11,6 @@
 #include "Scene/Spa.h"
 #include "actions/TransitionFade.h"
 #include "base/Director.h"
-#include "nodes/Layer.h"
 #include "nodes/Scene.h"
 
 namespace {
