@@ -32,8 +32,9 @@ Settings gSettings;
 const char* const kFrameSizes[] = {"64x96", "64x114", "72x96", "64x128", "160x240"};
 constexpr int kFrameSizeCount = 5;
 
-// Scenes the weighting must lead the soak into; extend as scenes are written.
-const char* const kExpectedScenes[] = {"Loading", "Home", "Select", "Spa"};
+// Every scene: the weighting must lead the soak into each of them.
+const char* const kExpectedScenes[] = {"Loading", "Home",  "Select",    "Spa",
+                                       "Make",    "Dress", "ShowModel", "AlbumScene"};
 
 std::vector<std::string> sanitizerEnvironment() {
     return {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
