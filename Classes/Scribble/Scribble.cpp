@@ -54,7 +54,7 @@ Scribble::~Scribble() {
 }
 
 engine::GLProgram* Scribble::loadShader(const std::string& fragmentSource, const std::string& name) {
-    engine::GLProgram* program = engine::GLProgram::createWithFragment(fragmentSource);
+    engine::GLProgram* program = engine::GLProgram::createWithSources(ScribbleShader_vert, fragmentSource);
     // Reported in the painting module's own words; the program is kept when it exists.
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) {

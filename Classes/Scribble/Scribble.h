@@ -57,8 +57,9 @@ public:
     // the shape for ScribbleShape). Null before the first target. Not retained for the caller.
     virtual engine::Sprite* getTarget() const;
 
-    // A program of the standard vertex stage and `fragmentSource`, registered in the
-    // engine's program cache under `name`. Null (logged) when it does not build. Owned by
+    // A program of the painters' vertex stage (ScribbleShader_vert, the standard one plus
+    // the target and shape coordinates) and `fragmentSource`, registered in the engine's
+    // program cache under `name`. Null (logged) when it does not build. Owned by
     // the engine's reference counting.
     engine::GLProgram* loadShader(const std::string& fragmentSource, const std::string& name);
 

@@ -1,13 +1,21 @@
 #pragma once
 
-// Fragment stages of the painting programs, compiled against the engine's standard
-// vertex stage. The brush decides where paint goes (its texels above
+// The painting programs. The brush decides where paint goes (its texels above
 // "f_alpha_value_brush"); the target picture, sampled under the same spot, decides
 // the colour.
 //
-// ScribbleShader_frag samples "s_texture_target" and drops target texels below
-// "f_alpha_value_target". ScribbleShapeShader_frag also clips every dab to the
-// non-transparent texels of "s_texture_shape" and can take the solid colour
-// "v_target_color" instead of the target picture ("v_taret_type_color" = 1).
+// ScribbleShader_vert is the engine's standard textured-quad vertex stage (position,
+// texture coordinate, colour; "v_texCoord", "v_fragmentColor") that also hands on
+// where each brush corner falls in the target and shape pictures: brush texel
+// v_texCoord lies at "v_texCoord_target" + v_texCoord * "v_texSize_brush" target
+// points, which divided by "v_texSize_target" ("v_texSize_shape") is the target's
+// (shape's) texture coordinate. Texture coordinates are affine across the quad, so
+// interpolating them is exact, and the fragment stages sample without computing them.
+//
+// ScribbleShader_frag drops target texels below "f_alpha_value_target".
+// ScribbleShapeShader_frag also clips every dab to the non-transparent texels of
+// "s_texture_shape" and can take the solid colour "v_target_color" instead of the
+// target picture ("v_taret_type_color" = 1).
+extern const char* const ScribbleShader_vert;
 extern const char* const ScribbleShader_frag;
 extern const char* const ScribbleShapeShader_frag;

@@ -107,8 +107,12 @@ void main() {
 )";
 
 GLProgram* GLProgram::createWithFragment(const std::string& fragmentSource) {
+    return createWithSources(kStandardVertex, fragmentSource);
+}
+
+GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
     auto* program = new GLProgram();
-    if (!program->build(fragmentSource)) {
+    if (!program->build(vertexSource, fragmentSource)) {
         program->release();
         return nullptr;
     }
@@ -116,8 +120,8 @@ GLProgram* GLProgram::createWithFragment(const std::string& fragmentSource) {
     return program;
 }
 
-bool GLProgram::build(const std::string& fragmentSource) {
-    GLShader vertex = compile(GL_VERTEX_SHADER, kStandardVertex);
+bool GLProgram::build(const std::string& vertexSource, const std::string& fragmentSource) {
+    GLShader vertex = compile(GL_VERTEX_SHADER, vertexSource);
     if (!vertex) return false;
     GLShader fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
     if (!fragment) return false;

@@ -21,6 +21,10 @@ public:
     // Compiles `fragmentSource` as given against the standard vertex stage. Null, with
     // the GL info log in the log, when compiling or linking fails. Auto-released.
     static GLProgram* createWithFragment(const std::string& fragmentSource);
+    // Compiles both stages as given. The vertex stage reads the same attributes (bound
+    // to the same locations) and, when it has one, the "u_projection" uniform; it may
+    // pass more varyings than the standard one. Null (logged) on failure. Auto-released.
+    static GLProgram* createWithSources(const std::string& vertexSource, const std::string& fragmentSource);
 
     // Fragment stages of the built-in programs.
     static const char* const kPositionTextureColorFrag;           // texture * colour
@@ -58,7 +62,7 @@ public:
 
 private:
     GLProgram() = default;
-    bool build(const std::string& fragmentSource);
+    bool build(const std::string& vertexSource, const std::string& fragmentSource);
     void readUniforms();
 
     GLProgramObject _program;

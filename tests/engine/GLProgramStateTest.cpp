@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "GLTestEnvironment.h"
 #include "base/AutoreleasePool.h"
 #include "renderer/GLProgram.h"
@@ -208,6 +210,50 @@ TEST(RendererBatching, ABatchLargerThanTheIndexBufferIsSplit) {
     target->end();
     EXPECT_EQ(renderer->drawCallsLastFrame(), 2u);
     EXPECT_TRUE(colorNear(pixelAt(target->readPixels(), 0, 1), {0, 0, 255, 255}));
+    engine::AutoreleasePool::instance().drain();
+}
+
+}  // namespace
+
+namespace {
+
+// A vertex stage of its own that hands the fragment stage an extra varying: the quad's
+// texture coordinate run through a uniform scale.
+const char* const kScaledCoordVert = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform mat4 u_projection;
+uniform float u_scale;
+varying vec2 v_scaled;
+void main() {
+    gl_Position = u_projection * a_position;
+    v_scaled = a_texCoord * u_scale;
+}
+)";
+const char* const kScaledCoordFrag = R"(
+precision mediump float;
+varying vec2 v_scaled;
+void main() { gl_FragColor = vec4(v_scaled.x, v_scaled.y, 0.0, 1.0); }
+)";
+
+TEST(GLProgramSourcesTest, AVertexStageOfItsOwnFeedsItsVaryings) {
+    RenderTarget* target = RenderTarget::create(4, 1);
+    GLProgram* program = GLProgram::createWithSources(kScaledCoordVert, kScaledCoordFrag);
+    ASSERT_NE(program, nullptr);
+    GLProgramState* state = GLProgramState::create(program);
+    state->setUniformFloat("u_scale", 0.5f);
+    target->begin();
+    // Texture coordinates run 0..1 across the 4 columns and 0..1 from top to bottom.
+    Renderer::getInstance()->addQuad(gltest::quad(Rect(0, 0, 4, 1)), nullptr, state, BlendFunc::DISABLE);
+    target->end();
+    engine::Image* pixels = target->readPixels();
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_TRUE(colorNear(pixelAt(pixels, x, 0),
+                              {static_cast<uint8_t>(std::lround((x + 0.5) / 4 * 0.5 * 255)), 64, 0, 255}))
+            << "column " << x;
+    }
+    EXPECT_EQ(GLProgram::createWithSources("not a shader", kScaledCoordFrag), nullptr);
     engine::AutoreleasePool::instance().drain();
 }
 
