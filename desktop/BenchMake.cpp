@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "Db/ToolBar.h"
 #include "GameApplication.h"
 #include "Scene/Make.h"
@@ -43,29 +44,6 @@ using Clock = std::chrono::steady_clock;
 
 double millisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double residentMegabytes() {
-    long pages = 0, resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t index =
-        std::min(values.size() - 1, static_cast<size_t>(fraction * (values.size() - 1) + 0.5));
-    return values[index];
-}
-
-// One frame, waited for: reading a pixel back makes the rasterizer finish it.
-void finishedFrame(engine::Director* director) {
-    director->mainLoop();
-    engine::Renderer::getInstance()->readScreen(0, 0, 1, 1);
 }
 
 // Dabs the painter lays on a segment of `length` points (from the segment's start, a
@@ -109,7 +87,7 @@ bool canvasHoldsPaint(ScribbleArmatureNode* canvas) {
 
 struct Figures {
     double buildMs = 0;
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, wholeFrameMs;
     long dabs = 0;
     double dabSeconds = 0;
 };
@@ -126,13 +104,13 @@ bool measure(Figures& out, int frames, int warmup) {
     Make* make = scene ? dynamic_cast<Make*>(scene->getChildren().front()) : nullptr;
     if (!make) return false;
     director->replaceScene(scene);
-    finishedFrame(director);
+    timedFrame();
     out.buildMs = millisSince(start);
 
     engine::Sprite* button = make->getToolButton(kFacePaint);
     if (!button || !make->getArmature()) return false;
     make->onToolClick(button);
-    for (int f = 0; f < 40; ++f) finishedFrame(director);  // the nudge and the box slide
+    for (int f = 0; f < 40; ++f) timedFrame();  // the nudge and the box slide
     ToolBar* tool = make->getSelToolBar();
     if (!make->getSelTool() || !tool) return false;
     const engine::Vec2 fingerToTip(-static_cast<float>(tool->getPaddingX()),
@@ -144,11 +122,13 @@ bool measure(Figures& out, int frames, int warmup) {
     director->injectTouch(0, finger);
     // Onto the face in moves the held picture reports, then the timed slow stroke.
     for (int f = 0; f < warmup + frames; ++f) {
-        const auto t = Clock::now();
-        finger = sweep.next(kSlowMove);
-        director->injectTouch(1, finger);
-        finishedFrame(director);
-        if (f >= warmup) out.frameMs.push_back(millisSince(t));
+        // Every other frame is drawn whole: both kinds see the same stroke.
+        const bool whole = f % 2 == 1;
+        const double ms = timedFrame(whole, [&] {
+            finger = sweep.next(kSlowMove);
+            director->injectTouch(1, finger);
+        });
+        if (f >= warmup) (whole ? out.wholeFrameMs : out.frameMs).push_back(ms);
     }
     // The fast stroke: a steady stream of long moves, each a segment of four dabs.
     const auto t = Clock::now();
@@ -159,11 +139,11 @@ bool measure(Figures& out, int frames, int warmup) {
             finger = next;
             director->injectTouch(1, finger);
         }
-        finishedFrame(director);
+        timedFrame();
     }
     out.dabSeconds = std::chrono::duration<double>(Clock::now() - t).count();
     director->injectTouch(2, finger);
-    finishedFrame(director);
+    timedFrame();
     return canvasHoldsPaint(make->getCanvas(tool->getName()));
 }
 
@@ -205,12 +185,10 @@ bool runMakeBenchmark(int frames, int warmup) {
         std::fprintf(stderr, "bench: the make-up scene could not be built or its strokes painted nothing\n");
         return false;
     }
-    std::printf(
-        "RESULT name=scene:Make build_ms=%.2f frame_ms_median=%.2f frame_ms_p99=%.2f rss_mb=%.1f dabs=%ld "
-        "dabs_per_sec=%.0f\n",
-        figures.buildMs, percentile(figures.frameMs, 0.5), percentile(figures.frameMs, 0.99),
-        residentMegabytes(), figures.dabs,
-        figures.dabSeconds > 0 ? static_cast<double>(figures.dabs) / figures.dabSeconds : 0.0);
+    std::printf("RESULT name=scene:Make build_ms=%.2f %s rss_mb=%.1f dabs=%ld dabs_per_sec=%.0f\n",
+                figures.buildMs, frameFields(figures.frameMs, figures.wholeFrameMs).c_str(),
+                residentMegabytes(), figures.dabs,
+                figures.dabSeconds > 0 ? static_cast<double>(figures.dabs) / figures.dabSeconds : 0.0);
     std::fflush(stdout);
     return true;
 }

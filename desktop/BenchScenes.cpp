@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchDress.h"
+#include "BenchFrames.h"
 #include "BenchShow.h"
 #include "GameApplication.h"
 #include "Scene/Home.h"
@@ -49,31 +50,6 @@ const std::vector<SceneEntry>& sceneEntries() {
     return entries;
 }
 
-double residentMegabytes() {
-    long pages = 0, resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t index =
-        std::min(values.size() - 1, static_cast<size_t>(fraction * (values.size() - 1) + 0.5));
-    return values[index];
-}
-
-// One frame, waited for: reading a pixel back makes the rasterizer finish it.
-double timedFrame(engine::Director* director) {
-    const auto start = std::chrono::steady_clock::now();
-    director->mainLoop();
-    engine::Renderer::getInstance()->readScreen(0, 0, 1, 1);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 bool benchScene(const SceneEntry& entry, int frames, int warmup) {
@@ -92,14 +68,15 @@ bool benchScene(const SceneEntry& entry, int frames, int warmup) {
         return false;
     }
     director->replaceScene(scene);
-    std::vector<double> times;
-    times.reserve(frames);
+    // Every other frame is drawn whole: both kinds see the same activity.
+    std::vector<double> times, wholeTimes;
     for (int f = 0; f < warmup + frames; ++f) {
-        const double ms = timedFrame(director);
-        if (f >= warmup) times.push_back(ms);
+        const bool whole = f % 2 == 1;
+        const double ms = timedFrame(whole);
+        if (f >= warmup) (whole ? wholeTimes : times).push_back(ms);
     }
-    std::printf("RESULT name=scene:%s build_ms=%.2f frame_ms_median=%.2f frame_ms_p99=%.2f rss_mb=%.1f\n",
-                entry.name, buildMs, percentile(times, 0.5), percentile(times, 0.99), residentMegabytes());
+    std::printf("RESULT name=scene:%s build_ms=%.2f %s rss_mb=%.1f\n", entry.name, buildMs,
+                frameFields(times, wholeTimes).c_str(), residentMegabytes());
     std::fflush(stdout);
     return true;
 }

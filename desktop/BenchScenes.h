@@ -8,7 +8,9 @@ class Scene;
 
 // Builds each scene of the game at 720 x 1280 headless and runs it for a few seconds;
 // prints one `RESULT name=scene:<Name> build_ms=N frame_ms_median=N frame_ms_p99=N
-// rss_mb=N` line a scene. The launch sequence runs first, in a temporary writable
+// full_frame_ms_median=N full_frame_ms_p99=N rss_mb=N` line a scene: the frames as the
+// game draws them (only what changed) and, every other frame, drawn whole (as after a
+// scene change or in a window). The launch sequence runs first, in a temporary writable
 // folder. False on failure.
 bool runScenesBenchmark(int frames = 180, int warmup = 10);
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "GameApplication.h"
 #include "Layer/RMPageView.h"
 #include "Scene/Spa.h"
@@ -34,28 +35,6 @@ double millisSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double residentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            double kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
-}
-
-// One frame, finished: the 1 x 1 read waits until every draw of the frame is rasterized.
-double timedFrame() {
-    auto start = Clock::now();
-    engine::Director::getInstance()->mainLoop();
-    engine::Renderer::getInstance()->readScreen(kViewW / 2, kViewH / 2, 1, 1);
-    return millisSince(start);
-}
-
 // Where a finger presses the tool's icon, in world points.
 bool iconPoint(Spa* spa, int toolId, engine::Vec2& out) {
     engine::Node* page = spa->getPageView() ? spa->getPageView()->getPageAtIndex(0) : nullptr;
@@ -67,7 +46,8 @@ bool iconPoint(Spa* spa, int toolId, engine::Vec2& out) {
 
 // Picks the tool up (four upward moves start the drag), then sweeps it over the face,
 // one move per timed frame, and lets go.
-bool dragTool(Spa* spa, int toolId, int frames, const engine::Vec2& face, std::vector<double>* times) {
+bool dragTool(Spa* spa, int toolId, int frames, const engine::Vec2& face, std::vector<double>* times,
+              std::vector<double>* wholeTimes) {
     engine::Vec2 at;
     if (!iconPoint(spa, toolId, at)) return false;
     engine::Director* director = engine::Director::getInstance();
@@ -80,20 +60,15 @@ bool dragTool(Spa* spa, int toolId, int frames, const engine::Vec2& face, std::v
     for (int f = 0; f < frames; ++f) {
         float t = static_cast<float>(f) / 60.f;
         engine::Vec2 p = face + engine::Vec2(150.f * std::sin(t * 5.f), 110.f * std::sin(t * 1.3f));
-        director->injectTouch(1, p);
-        double ms = timedFrame();
-        if (times) times->push_back(ms);
+        // Every other frame is drawn whole: both kinds see the same drag.
+        const bool whole = f % 2 == 1;
+        double ms = timedFrame(whole, [&] { director->injectTouch(1, p); });
+        std::vector<double>* into = whole ? wholeTimes : times;
+        if (into) into->push_back(ms);
     }
     director->injectTouch(2, face);
     timedFrame();
     return true;
-}
-
-double percentile(std::vector<double> values, double q) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    size_t index = static_cast<size_t>(std::ceil(q * static_cast<double>(values.size()))) - 1;
-    return values[std::min(index, values.size() - 1)];
 }
 
 // True when the foam canvas holds paint: the drag reached the canvas and the screen.
@@ -151,22 +126,21 @@ bool runSpaBenchmark(const std::string& dataDir, int frames, int warmup) {
     }
     ok = spa != nullptr;
 
-    std::vector<double> times;
+    std::vector<double> times, wholeTimes;
     if (ok) {
         const engine::Vec2 face = spa->getArmature()
                                       ? spa->getArmature()->getPosition() + engine::Vec2(0.f, 140.f)
                                       : engine::Vec2(kViewW / 2.f, kViewH / 2.f);
-        ok = dragTool(spa, kFoamTool, warmup, face, nullptr) &&
-             dragTool(spa, kFoamTool, frames / 2, face, &times) &&
-             dragTool(spa, kSpongeTool, frames - frames / 2, face, &times);
+        ok = dragTool(spa, kFoamTool, warmup, face, nullptr, nullptr) &&
+             dragTool(spa, kFoamTool, frames / 2, face, &times, &wholeTimes) &&
+             dragTool(spa, kSpongeTool, frames - frames / 2, face, &times, &wholeTimes);
         // The sponge wipes most of the foam again; lay a little more to prove painting.
-        ok = ok && dragTool(spa, kFoamTool, 20, face, nullptr) && foamPainted(spa);
+        ok = ok && dragTool(spa, kFoamTool, 20, face, nullptr, nullptr) && foamPainted(spa);
     }
     if (ok) {
-        std::printf(
-            "RESULT name=scene:Spa frames=%zu build_ms=%.1f frame_ms_median=%.3f frame_ms_p99=%.3f "
-            "rss_mb=%.1f\n",
-            times.size(), buildMs, percentile(times, 0.5), percentile(times, 0.99), residentMegabytes());
+        std::printf("RESULT name=scene:Spa frames=%zu build_ms=%.1f %s rss_mb=%.1f\n",
+                    times.size() + wholeTimes.size(), buildMs, frameFields(times, wholeTimes).c_str(),
+                    residentMegabytes());
         std::fflush(stdout);
     } else {
         std::fprintf(stderr, "bench: the spa scene could not be built or its drag painted nothing\n");

@@ -183,10 +183,13 @@ void Director::drawScene() {
     // Clearing costs a full-screen pass on a software rasterizer; an opaque picture
     // over the whole screen makes it pointless.
     const Rect screen = visibleWorldRect(renderer->getProjection());
+    renderer->beginScreenFrame();
     if (!coversOpaquely(_runningScene, AffineTransform::identity(), screen))
         renderer->clear(Color4F(0.f, 0.f, 0.f, 1.f));
     if (_runningScene) _runningScene->visit(*renderer, AffineTransform::identity(), true);
-    renderer->flush();
+    // Only what changed since the last frame is drawn again where the screen keeps its
+    // pixels; a software rasterizer spends most of a frame filling pixels.
+    renderer->endScreenFrame(_view && _view->keepsFramePixels());
 }
 
 void Director::setAnimationInterval(double seconds) {

@@ -71,6 +71,10 @@ public:
     void swapBuffers();
     void setVsync(bool on);
     bool isOffscreen() const { return _offscreen; }
+    // True when the default framebuffer still holds the last frame's pixels when the
+    // next frame starts: an offscreen surface is a single buffer, a window's back buffer
+    // is undefined after a swap.
+    bool keepsFramePixels() const { return _offscreen; }
     void setWindowTitle(const std::string& title);
 
 private:

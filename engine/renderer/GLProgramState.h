@@ -45,6 +45,8 @@ public:
 
     // Changes whenever a stored value changes.
     uint64_t version() const { return _version; }
+    // Unique to this state for the life of the process.
+    uint64_t id() const { return _id; }
 
 private:
     struct Value {

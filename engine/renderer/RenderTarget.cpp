@@ -49,7 +49,7 @@ bool RenderTarget::makeFramebuffer() {
     }
     _framebuffer.reset(name);
     Renderer* renderer = Renderer::getInstance();
-    renderer->pushTarget(name, _pixelsWide, _pixelsHigh, _projection);
+    renderer->pushTarget(name, _pixelsWide, _pixelsHigh, _projection, _texture);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status == GL_FRAMEBUFFER_COMPLETE) renderer->clear(Color4F(0.f, 0.f, 0.f, 0.f));
@@ -65,7 +65,7 @@ bool RenderTarget::makeFramebuffer() {
 void RenderTarget::begin() {
     ENGINE_ASSERT(!_begun, "render target begun twice");
     if (_begun) return;
-    Renderer::getInstance()->pushTarget(_framebuffer.get(), _pixelsWide, _pixelsHigh, _projection);
+    Renderer::getInstance()->pushTarget(_framebuffer.get(), _pixelsWide, _pixelsHigh, _projection, _texture);
     _begun = true;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 
 #include "base/Log.h"
 #include "renderer/GLProgram.h"
@@ -22,7 +24,7 @@ Renderer* Renderer::getInstance() {
 }
 
 Renderer::Renderer() : _batch(kMaxQuadsPerBatch) {
-    _targets.push_back({0, 1, 1, Mat4(), {}});
+    _targets.push_back({0, 1, 1, Mat4(), {}, nullptr});
 }
 
 void Renderer::createBuffers() {
@@ -81,6 +83,59 @@ bool allOpaqueWhite(const Quad& q) {
     const Color4B white{255, 255, 255, 255};
     return q.tl.colors == white && q.bl.colors == white && q.tr.colors == white && q.br.colors == white;
 }
+
+Vec2 toPixel(const Mat4& p, int pixelsWide, int pixelsHigh, const Vec2& world) {
+    float cx = p.m[0] * world.x + p.m[4] * world.y + p.m[12];
+    float cy = p.m[1] * world.x + p.m[5] * world.y + p.m[13];
+    float cw = p.m[3] * world.x + p.m[7] * world.y + p.m[15];
+    if (cw == 0.f) cw = 1.f;
+    return {(cx / cw + 1.f) * 0.5f * pixelsWide, (cy / cw + 1.f) * 0.5f * pixelsHigh};
+}
+
+// Whole pixels around points, one pixel of margin against rounding in the rasterizer.
+PixelRect boundsOf(const Vec2* points, size_t count) {
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, points[i].x);
+        maxX = std::max(maxX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxY = std::max(maxY, points[i].y);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) {
+        constexpr int kHuge = 1 << 24;
+        return {-kHuge, -kHuge, 2 * kHuge, 2 * kHuge};
+    }
+    const auto clampToInt = [](float v) { return static_cast<int>(std::clamp(v, -1.0e7f, 1.0e7f)); };
+    const int x0 = clampToInt(std::floor(minX)) - 1, y0 = clampToInt(std::floor(minY)) - 1;
+    const int x1 = clampToInt(std::ceil(maxX)) + 1, y1 = clampToInt(std::ceil(maxY)) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Screen pixels showing `texels` of a texture `texW` x `texH` drawn by `quad`, whose
+// corners land on `pixels` (tl, bl, tr, br). Texture coordinates map affinely onto a
+// quad's plane; a degenerate mapping gives null and the caller takes the whole quad.
+bool texelsOnScreen(const Quad& quad, const Vec2 pixels[4], const PixelRect& texels, int texW, int texH,
+                    PixelRect& out) {
+    const Vec2 t0 = quad.tl.texCoords, t1 = quad.tr.texCoords - t0, t2 = quad.bl.texCoords - t0;
+    const Vec2 p0 = pixels[0], p1 = pixels[2] - p0, p2 = pixels[1] - p0;
+    const float det = t1.x * t2.y - t1.y * t2.x;
+    if (!(std::abs(det) > 1e-12f)) return false;
+    // One texel of margin: linear filtering reaches into the neighbours.
+    const float u0 = static_cast<float>(texels.x - 1) / texW,
+                u1 = static_cast<float>(texels.right() + 1) / texW;
+    const float v0 = static_cast<float>(texels.y - 1) / texH,
+                v1 = static_cast<float>(texels.top() + 1) / texH;
+    const Vec2 uv[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
+    Vec2 mapped[4];
+    for (int i = 0; i < 4; ++i) {
+        const float du = uv[i].x - t0.x, dv = uv[i].y - t0.y;
+        const float a = (du * t2.y - dv * t2.x) / det;
+        const float b = (t1.x * dv - t1.y * du) / det;
+        mapped[i] = p0 + p1 * a + p2 * b;
+    }
+    out = boundsOf(mapped, 4);
+    return true;
+}
 }  // namespace
 
 void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend) {
@@ -89,6 +144,10 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgramState* sta
     if (!state) state = defaultState;
     if (state == defaultState && allOpaqueWhite(quad) && plainState()) state = _plainState;
     if (!texture || !state) return;
+    if (recording()) {
+        record(quad, texture, state, blend);
+        return;
+    }
     uint64_t version = state->version();
     if (_batchCount > 0 && (texture != _batchTexture || state != _batchState || version != _batchVersion ||
                             blend != _batchBlend || _batchCount == static_cast<size_t>(kMaxQuadsPerBatch))) {
@@ -134,6 +193,19 @@ void Renderer::drawBatch() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_batchCount * sizeof(Quad)), _batch.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_batchCount * 6), GL_UNSIGNED_SHORT, nullptr);
+    if (_targets.back().texture) {
+        const Target& top = _targets.back();
+        PixelRect drawn;
+        for (size_t i = 0; i < _batchCount; ++i) {
+            const Quad& q = _batch[i];
+            const Vec2 corners[4] = {toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.tl.vertices),
+                                     toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.bl.vertices),
+                                     toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.tr.vertices),
+                                     toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.br.vertices)};
+            drawn = drawn.unite(boundsOf(corners, 4));
+        }
+        noteTargetChange(drawn);
+    }
     ++_drawCalls;
     _quads += static_cast<unsigned>(_batchCount);
     _batchCount = 0;
@@ -182,24 +254,23 @@ void Renderer::activateTop() {
 }
 
 void Renderer::clear(const Color4F& color) {
+    if (recording()) {
+        recordClear(color);
+        return;
+    }
     flush();
     activateTop();
     GLStateCache::instance().setClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (_targets.back().texture) noteTargetChange(currentClip());
 }
 
-Renderer::PixelRect Renderer::toPixels(const Rect& worldRect) const {
+PixelRect Renderer::toPixels(const Rect& worldRect) const {
     const Target& top = _targets.back();
-    const Mat4& p = top.projection;
-    auto toPixel = [&](float x, float y) {
-        float cx = p.m[0] * x + p.m[4] * y + p.m[12];
-        float cy = p.m[1] * x + p.m[5] * y + p.m[13];
-        float cw = p.m[3] * x + p.m[7] * y + p.m[15];
-        if (cw == 0.f) cw = 1.f;
-        return Vec2((cx / cw + 1.f) * 0.5f * top.pixelsWide, (cy / cw + 1.f) * 0.5f * top.pixelsHigh);
-    };
-    Vec2 a = toPixel(worldRect.getMinX(), worldRect.getMinY());
-    Vec2 b = toPixel(worldRect.getMaxX(), worldRect.getMaxY());
+    Vec2 a = toPixel(top.projection, top.pixelsWide, top.pixelsHigh,
+                     Vec2(worldRect.getMinX(), worldRect.getMinY()));
+    Vec2 b = toPixel(top.projection, top.pixelsWide, top.pixelsHigh,
+                     Vec2(worldRect.getMaxX(), worldRect.getMaxY()));
     // Edges round to the nearest pixel boundary: a pixel is inside when its centre is.
     int x0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
     int x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
@@ -236,9 +307,13 @@ void Renderer::resetStats() {
     _quads = 0;
 }
 
-void Renderer::pushTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, const Mat4& projection) {
+void Renderer::pushTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, const Mat4& projection,
+                          Texture2D* texture) {
     flush();
-    _targets.push_back({framebuffer, pixelsWide, pixelsHigh, projection, {}});
+    // Quads recorded for the screen so far would be drawn after this target changes,
+    // and could show its new content: this frame is drawn whole.
+    if (recording()) _frameOrderBroken = true;
+    _targets.push_back({framebuffer, pixelsWide, pixelsHigh, projection, {}, texture});
     activateTop();
 }
 
@@ -247,6 +322,131 @@ void Renderer::popTarget() {
     if (_targets.size() <= 1) return;
     flush();
     _targets.pop_back();
+    activateTop();
+}
+
+PixelRect Renderer::screenRect() const {
+    const Target& screen = _targets.front();
+    return {0, 0, screen.pixelsWide, screen.pixelsHigh};
+}
+
+PixelRect Renderer::currentClip() const {
+    const Target& top = _targets.back();
+    const PixelRect whole{0, 0, top.pixelsWide, top.pixelsHigh};
+    return top.scissors.empty() ? whole : top.scissors.back().intersect(whole);
+}
+
+void Renderer::noteTargetChange(const PixelRect& pixels) {
+    const Target& top = _targets.back();
+    const PixelRect r = pixels.intersect(currentClip());
+    if (r.empty() || !top.texture) return;
+    // A target's pixels are its texels (both count rows from the bottom) when the
+    // texture is the framebuffer's size; otherwise the whole texture counts as changed.
+    if (top.texture->getPixelsWide() == top.pixelsWide && top.texture->getPixelsHigh() == top.pixelsHigh) {
+        top.texture->noteChanged(r);
+    } else {
+        top.texture->noteAllChanged();
+    }
+}
+
+void Renderer::beginScreenFrame() {
+    flush();
+    _recording = true;
+    _frameOrderBroken = false;
+    _frame.clear();
+    _frameRefs.clear();
+}
+
+void Renderer::record(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend) {
+    const Target& screen = _targets.front();
+    const Vec2 pixels[4] = {
+        toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, quad.tl.vertices),
+        toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, quad.bl.vertices),
+        toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, quad.tr.vertices),
+        toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, quad.br.vertices)};
+    ScreenItem item;
+    item.clip = currentClip();
+    item.bounds = boundsOf(pixels, 4).intersect(item.clip);
+    if (item.bounds.empty()) return;
+    item.quad = quad;
+    item.texture = texture->getSerial();
+    item.state = state->id();
+    item.stateVersion = state->version();
+    item.blend = blend;
+    item.opaqueInputs = state != GLProgramState::getDefault() && state != _plainState;
+    const PixelRect texels = texture->changedDuring(_screenFrame);
+    if (!texels.empty()) {
+        PixelRect shown;
+        if (texelsOnScreen(quad, pixels, texels, texture->getPixelsWide(), texture->getPixelsHigh(), shown)) {
+            item.changed = shown.intersect(item.bounds);
+        } else {
+            item.changed = item.bounds;
+        }
+    }
+    texture->retain();
+    state->retain();
+    _frame.push_back(item);
+    _frameRefs.push_back({texture, state});
+}
+
+void Renderer::recordClear(const Color4F& color) {
+    ScreenItem item;
+    item.isClear = true;
+    item.clearColor = color;
+    item.clip = currentClip();
+    item.bounds = item.clip;
+    if (item.bounds.empty()) return;
+    _frame.push_back(item);
+    _frameRefs.push_back({nullptr, nullptr});
+}
+
+void Renderer::endScreenFrame(bool screenKeepsPixels) {
+    _recording = false;
+    const PixelRect screen = screenRect();
+    if (!screenKeepsPixels || _frameOrderBroken) _damage.invalidate();
+    const std::vector<PixelRect> rects = _damage.compare(_frame, screen);
+    redraw(rects);
+    _pixelsRedrawn = 0;
+    for (const PixelRect& r : rects) _pixelsRedrawn += r.area();
+    if (getenv("DAMAGE_DEBUG")) { int oi=0; for (auto& it : _frame) oi += it.opaqueInputs; fprintf(stderr, "frame %lu items %zu broken %d opaque %d:", (unsigned long)_screenFrame, _frame.size(), (int)_frameOrderBroken, oi); for (auto& r : rects) fprintf(stderr, " [%d,%d %dx%d]", r.x, r.y, r.w, r.h); fprintf(stderr, "\n"); }
+    for (const ItemRefs& refs : _frameRefs) {
+        if (refs.texture) refs.texture->release();
+        if (refs.state) refs.state->release();
+    }
+    _frameRefs.clear();
+    _damage.keep(_frame, screen);
+    ++_screenFrame;
+}
+
+void Renderer::redraw(const std::vector<PixelRect>& rects) {
+    Target& screen = _targets.front();
+    const std::vector<PixelRect> scissors = screen.scissors;
+    for (const PixelRect& area : rects) {
+        for (size_t i = 0; i < _frame.size(); ++i) {
+            const ScreenItem& item = _frame[i];
+            if (!item.bounds.overlaps(area)) continue;
+            setRedrawScissor(item.clip.intersect(area));
+            if (item.isClear) {
+                flush();
+                activateTop();
+                GLStateCache::instance().setClearColor(item.clearColor.r, item.clearColor.g,
+                                                       item.clearColor.b, item.clearColor.a);
+                glClear(GL_COLOR_BUFFER_BIT);
+            } else {
+                addQuad(item.quad, _frameRefs[i].texture, _frameRefs[i].state, item.blend);
+            }
+        }
+    }
+    flush();
+    screen.scissors = scissors;
+    activateTop();
+}
+
+void Renderer::setRedrawScissor(const PixelRect& rect) {
+    Target& screen = _targets.front();
+    if (screen.scissors.size() == 1 && screen.scissors.back() == rect) return;
+    flush();
+    screen.scissors.assign(1, rect);
     activateTop();
 }
 

@@ -7,24 +7,15 @@
 #include "math/Mat4.h"
 #include "renderer/GL.h"
 #include "renderer/GLHandle.h"
+#include "renderer/PixelRect.h"
+#include "renderer/Quad.h"
+#include "renderer/ScreenDamage.h"
 
 namespace engine {
 
 class GLProgramState;
 class Image;
 class Texture2D;
-
-// One vertex as the standard vertex stage reads it.
-struct V2F_C4B_T2F {
-    Vec2 vertices;
-    Color4B colors;
-    Vec2 texCoords;
-};
-
-// A textured quad, positions already in world (or render-target) space.
-struct Quad {
-    V2F_C4B_T2F tl, bl, tr, br;
-};
 
 // The quad batcher and the stack of draw targets (the screen at the bottom, render
 // targets above it). Quads that share texture, program state (and its values) and
@@ -80,22 +71,41 @@ public:
     // is opaque. Null (logged) for an empty or out-of-range rectangle.
     Image* readScreen(int x, int y, int width, int height);
 
-    // Target stack, used by RenderTarget.
-    void pushTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, const Mat4& projection);
+    // A frame of the screen. From beginScreenFrame to endScreenFrame what is drawn on the
+    // screen is recorded, not drawn; endScreenFrame compares it with the previous frame
+    // and redraws only the parts of the screen that changed, or the whole screen when
+    // `screenKeepsPixels` is false (a window's back buffer is undefined after a swap).
+    // Drawing into render targets in between happens at once, as always.
+    void beginScreenFrame();
+    void endScreenFrame(bool screenKeepsPixels);
+    // The next frame redraws the whole screen.
+    void invalidateScreen() { _damage.invalidate(); }
+    // Counts finished screen frames; textures date their changes with it.
+    uint64_t screenFrameNumber() const { return _screenFrame; }
+    // Pixels the last screen frame redrew (0 when nothing changed).
+    long pixelsRedrawnLastFrame() const { return _pixelsRedrawn; }
+
+    // Target stack, used by RenderTarget. `texture` (may be null) is the texture the
+    // framebuffer draws into; its changes are recorded for the screen's redraw.
+    void pushTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, const Mat4& projection,
+                    Texture2D* texture = nullptr);
     void popTarget();
     bool isScreenTarget() const { return _targets.size() == 1; }
 
     static constexpr int kMaxQuadsPerBatch = 16384;  // 16-bit indices
 
 private:
-    struct PixelRect {
-        int x, y, w, h;
-    };
     struct Target {
         GLuint framebuffer;
         int pixelsWide, pixelsHigh;
         Mat4 projection;
         std::vector<PixelRect> scissors;
+        Texture2D* texture;
+    };
+    // Pointers of a recorded item, held until it is drawn.
+    struct ItemRefs {
+        Texture2D* texture;
+        GLProgramState* state;
     };
 
     Renderer();
@@ -104,6 +114,14 @@ private:
     void activateTop();
     void drawBatch();
     PixelRect toPixels(const Rect& worldRect) const;
+    bool recording() const { return _recording && isScreenTarget(); }
+    PixelRect screenRect() const;
+    PixelRect currentClip() const;
+    void record(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend);
+    void recordClear(const Color4F& color);
+    void redraw(const std::vector<PixelRect>& rects);
+    void setRedrawScissor(const PixelRect& rect);
+    void noteTargetChange(const PixelRect& pixels);
 
     std::vector<Quad> _batch;
     size_t _batchCount = 0;
@@ -119,6 +137,14 @@ private:
     GLBuffer _indexBuffer;
     unsigned _drawCalls = 0;
     unsigned _quads = 0;
+
+    bool _recording = false;
+    bool _frameOrderBroken = false;
+    std::vector<ScreenItem> _frame;
+    std::vector<ItemRefs> _frameRefs;
+    ScreenDamage _damage;
+    uint64_t _screenFrame = 1;
+    long _pixelsRedrawn = 0;
 };
 
 }  // namespace engine

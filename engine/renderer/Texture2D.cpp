@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Image.h"
+#include "renderer/Renderer.h"
 
 namespace engine {
 
@@ -105,7 +106,24 @@ bool Texture2D::allocate(const unsigned char* premultipliedRgba) {
         _texture.reset();
         return false;
     }
+    noteAllChanged();
     return true;
+}
+
+uint64_t Texture2D::nextSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
+void Texture2D::noteChanged(const PixelRect& texels) {
+    const PixelRect r = texels.intersect({0, 0, _pixelsWide, _pixelsHigh});
+    if (r.empty()) return;
+    const uint64_t frame = Renderer::getInstance()->screenFrameNumber();
+    if (_changedFrame != frame) {
+        _changedFrame = frame;
+        _changed = PixelRect();
+    }
+    _changed = _changed.unite(r);
 }
 
 bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {
@@ -116,6 +134,7 @@ bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE,
                     premultipliedRgba);
+    noteAllChanged();
     return checkGLError("Texture2D replacePixels");
 }
 
@@ -124,6 +143,7 @@ void Texture2D::applyFilter() {
     GLStateCache::instance().bindTexture(kWorkUnit, _texture.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    noteAllChanged();
 }
 
 void Texture2D::setAntiAliasTexParameters() {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/Ref.h"
 #include "math/Geometry.h"
 #include "renderer/GL.h"
 #include "renderer/GLHandle.h"
+#include "renderer/PixelRect.h"
 #include "renderer/VisibleOutline.h"
 
 namespace engine {
@@ -41,6 +43,16 @@ public:
     // t = 0. False for null data or a texture without a GL object.
     bool replacePixels(const unsigned char* premultipliedRgba);
 
+    // Unique to this texture for the life of the process.
+    uint64_t getSerial() const { return _serial; }
+    // Texels (row 0 at t = 0) whose content changed while the screen frame `frame` was
+    // being prepared (Renderer::screenFrameNumber()); empty when none did.
+    PixelRect changedDuring(uint64_t frame) const { return frame == _changedFrame ? _changed : PixelRect(); }
+    // Records that `texels` changed, clipped to the texture; the screen redraws where it
+    // shows them.
+    void noteChanged(const PixelRect& texels);
+    void noteAllChanged() { noteChanged({0, 0, _pixelsWide, _pixelsHigh}); }
+
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
 
@@ -57,7 +69,12 @@ private:
     bool allocate(const unsigned char* premultipliedRgba);
     void applyFilter();
 
+    static uint64_t nextSerial();
+
     GLTexture _texture;
+    uint64_t _serial = nextSerial();
+    uint64_t _changedFrame = 0;
+    PixelRect _changed;
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     float _contentScale = 1.f;

@@ -1,6 +1,6 @@
 // A whole spa visit through the real binary: every tool of every page dragged over the
 // princess's face, with a screenshot before the tool, one while it is held and one
-// after. The princess breathes on a 5 s loop, so shots compared with each other are taken
+// after. The princess blinks on a 5 s loop, so shots compared with each other are taken
 // exactly 300 frames apart: the same pose, and any difference is the tool's doing.
 //
 // LUMORA_E2E_OUT=<folder> keeps the screenshots there for a look.

@@ -10,8 +10,8 @@
 namespace {
 constexpr int kLipstick = 1, kBlush = 2;
 const engine::Vec2 kLeftCheek(200.f, 540.f), kRightCheek(460.f, 540.f);
-// The brush's opaque footprint reaches 31.6 points from its centre; the breathing of the
-// armature moves the face by up to 1.5 points while a stroke goes on.
+// The brush's opaque footprint reaches 31.6 points from its centre, and the canvas's
+// linear filtering spreads its edge a little further.
 constexpr float kBrushReach = 34.f;
 
 float distanceToPath(const engine::Vec2& p, const std::vector<engine::Vec2>& path) {

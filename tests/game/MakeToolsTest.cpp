@@ -215,7 +215,9 @@ TEST_F(MakeTest, MakeupPhotoHoldsThePaintedFaceAfterTheSceneIsGone) {
     pickTool(kLipstick);
     pickColour(1);
     strokeTip({300.f, 480.f}, {352.f, 480.f});
-    const engine::Vec2 lips(326.f, 478.f);
+    // Inside the lower lip, clear of the line between the lips, where a point either
+    // way paints the same colour.
+    const engine::Vec2 lips(326.f, 482.f);
     const engine::Color4B lipstick = canvasAt("lipstick", lips);
     ASSERT_GT(lipstick.a, 200);
     for (int i = 0; i < 2; ++i) {

@@ -88,7 +88,7 @@ def spa(reg, db, out):
     for name, window, pic in SPA_LAYERS:
         pic = pic if pic else (BLANK if pic == "" else f"spa2/model/1/{name}.png")
         layers.append((name, [display(window, pic)]))
-    return armature.export("KAVO1041_SPA", layers, [armature.breathing(1.5), armature.squash_blink("eyes")])
+    return armature.export("KAVO1041_SPA", layers, [armature.squash_blink("eyes")])
 
 
 def _tip_inside(name, x, y):
@@ -228,4 +228,4 @@ def make(reg, db, out):
     for name, window, pic in MAKE_LAYERS:
         pic = pic if pic else (BLANK if pic == "" else f"make2/model/1/{name}.png")
         layers.append((name, [display(window, pic)]))
-    return armature.export("KAVO1041_MAKE", layers, [armature.breathing(1.5), armature.display_blink("blink")])
+    return armature.export("KAVO1041_MAKE", layers, [armature.display_blink("blink")])

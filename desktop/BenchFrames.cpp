@@ -1,0 +1,45 @@
+#include "BenchFrames.h"
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "base/Director.h"
+#include "renderer/Renderer.h"
+
+double timedFrame(bool whole, const std::function<void()>& input) {
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    const auto start = std::chrono::steady_clock::now();
+    if (input) input();
+    if (whole) renderer->invalidateScreen();
+    engine::Director::getInstance()->mainLoop();
+    renderer->readScreen(0, 0, 1, 1);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t index =
+        std::min(values.size() - 1, static_cast<size_t>(fraction * (values.size() - 1) + 0.5));
+    return values[index];
+}
+
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::string frameFields(const std::vector<double>& frames, const std::vector<double>& wholeFrames) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "frame_ms_median=%.2f frame_ms_p99=%.2f full_frame_ms_median=%.2f full_frame_ms_p99=%.2f",
+                  percentile(frames, 0.5), percentile(frames, 0.99), percentile(wholeFrames, 0.5),
+                  percentile(wholeFrames, 0.99));
+    return text;
+}

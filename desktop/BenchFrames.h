@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Frame timing shared by the scene benchmarks.
+
+// Runs `input` (the frame's touches, which paint), then one frame of the Director, and
+// waits until it is drawn (a 1 x 1 read-back waits for the rasterizer); milliseconds.
+// With `whole` the screen is drawn whole, as after a scene change or in a window, instead
+// of only what changed since the last frame.
+double timedFrame(bool whole = false, const std::function<void()>& input = {});
+
+// The value below which `fraction` of `values` lie (0 for none).
+double percentile(std::vector<double> values, double fraction);
+
+// Resident memory of this process in megabytes.
+double residentMegabytes();
+
+// Frame times as RESULT fields: "frame_ms_median=.. frame_ms_p99=.." of the frames drawn
+// as the game draws them, then "full_frame_ms_median=.. full_frame_ms_p99=.." of the
+// frames drawn whole.
+std::string frameFields(const std::vector<double>& frames, const std::vector<double>& wholeFrames);

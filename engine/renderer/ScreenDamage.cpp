@@ -1,0 +1,138 @@
+#include "renderer/ScreenDamage.h"
+
+#include <limits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+bool sameVertex(const V2F_C4B_T2F& a, const V2F_C4B_T2F& b) {
+    return a.vertices.x == b.vertices.x && a.vertices.y == b.vertices.y && a.colors == b.colors &&
+           a.texCoords.x == b.texCoords.x && a.texCoords.y == b.texCoords.y;
+}
+
+// Pixels a merge would redraw that neither rectangle needs.
+long mergeWaste(const PixelRect& a, const PixelRect& b) {
+    return a.unite(b).area() - a.area() - b.area() + a.intersect(b).area();
+}
+
+// Merging costs less than a separate pass over the frame's items below this waste.
+constexpr long kFreeWaste = 64 * 64;
+// Beyond this share of the screen one full pass is cheaper than several partial ones.
+constexpr double kMostOfScreen = 0.6;
+
+}  // namespace
+
+bool sameDrawing(const ScreenItem& a, const ScreenItem& b) {
+    if (a.opaqueInputs || b.opaqueInputs) return false;
+    if (a.isClear != b.isClear || a.clip != b.clip || a.bounds != b.bounds) return false;
+    if (a.isClear) {
+        return a.clearColor.r == b.clearColor.r && a.clearColor.g == b.clearColor.g &&
+               a.clearColor.b == b.clearColor.b && a.clearColor.a == b.clearColor.a;
+    }
+    return a.texture == b.texture && a.state == b.state && a.stateVersion == b.stateVersion &&
+           a.blend == b.blend && sameVertex(a.quad.tl, b.quad.tl) && sameVertex(a.quad.bl, b.quad.bl) &&
+           sameVertex(a.quad.tr, b.quad.tr) && sameVertex(a.quad.br, b.quad.br);
+}
+
+void DamageRegion::add(const PixelRect& rect) {
+    const PixelRect r = rect.intersect(_screen);
+    if (r.empty()) return;
+    for (size_t i = 0; i < _rects.size(); ++i) {
+        if (_rects[i].overlaps(r) || mergeWaste(_rects[i], r) <= kFreeWaste) {
+            _rects[i] = _rects[i].unite(r);
+            mergeInto(i);
+            return;
+        }
+    }
+    _rects.push_back(r);
+    if (_rects.size() <= kMaxRects) return;
+    // Too many passes: merge the pair that wastes least.
+    size_t bestA = 0, bestB = 1;
+    long best = std::numeric_limits<long>::max();
+    for (size_t a = 0; a < _rects.size(); ++a) {
+        for (size_t b = a + 1; b < _rects.size(); ++b) {
+            const long waste = mergeWaste(_rects[a], _rects[b]);
+            if (waste < best) {
+                best = waste;
+                bestA = a;
+                bestB = b;
+            }
+        }
+    }
+    _rects[bestA] = _rects[bestA].unite(_rects[bestB]);
+    _rects.erase(_rects.begin() + static_cast<long>(bestB));
+    mergeInto(bestA);
+}
+
+// A grown rectangle may now overlap others: fold them in until none does.
+void DamageRegion::mergeInto(size_t index) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t j = 0; j < _rects.size(); ++j) {
+            if (j == index) continue;
+            if (_rects[index].overlaps(_rects[j]) || mergeWaste(_rects[index], _rects[j]) <= kFreeWaste) {
+                _rects[index] = _rects[index].unite(_rects[j]);
+                _rects.erase(_rects.begin() + static_cast<long>(j));
+                if (j < index) --index;
+                merged = true;
+                break;
+            }
+        }
+    }
+}
+
+std::vector<PixelRect> DamageRegion::rects() const {
+    long total = 0;
+    for (const PixelRect& r : _rects) total += r.area();
+    if (total > static_cast<long>(kMostOfScreen * static_cast<double>(_screen.area()))) return {_screen};
+    return _rects;
+}
+
+std::vector<PixelRect> ScreenDamage::compare(const std::vector<ScreenItem>& frame,
+                                             const PixelRect& screen) const {
+    DamageRegion region(screen);
+    if (!_valid || screen != _screen) {
+        region.addScreen();
+        return region.rects();
+    }
+    const std::vector<ScreenItem>& old = _previous;
+    const size_t n = old.size(), m = frame.size();
+    // Items added or removed shift the rest: match the unchanged ends of both lists and
+    // count everything between them as changed. Lists of one length pair up one to one.
+    size_t head = 0, tail = 0;
+    if (n == m) {
+        head = n;
+    } else {
+        while (head < n && head < m && sameDrawing(old[head], frame[head])) ++head;
+        while (tail < n - head && tail < m - head && sameDrawing(old[n - 1 - tail], frame[m - 1 - tail]))
+            ++tail;
+    }
+    for (size_t i = 0; i < head; ++i) {
+        if (sameDrawing(old[i], frame[i])) {
+            region.add(frame[i].changed);
+            if (getenv("DAMAGE_DEBUG") && !frame[i].changed.empty()) fprintf(stderr, "  changed %zu tex %lu [%d,%d %dx%d] of [%d,%d %dx%d]\n", i, (unsigned long)frame[i].texture, frame[i].changed.x, frame[i].changed.y, frame[i].changed.w, frame[i].changed.h, frame[i].bounds.x, frame[i].bounds.y, frame[i].bounds.w, frame[i].bounds.h);
+        } else {
+            if (getenv("DAMAGE_DEBUG")) fprintf(stderr, "  sv %lu/%lu st %lu/%lu tl %.4f,%.4f/%.4f,%.4f col %d/%d uv %.4f/%.4f\n", (unsigned long)old[i].stateVersion,(unsigned long)frame[i].stateVersion,(unsigned long)old[i].state,(unsigned long)frame[i].state, old[i].quad.tl.vertices.x, old[i].quad.tl.vertices.y, frame[i].quad.tl.vertices.x, frame[i].quad.tl.vertices.y, old[i].quad.tl.colors.a, frame[i].quad.tl.colors.a, old[i].quad.tl.texCoords.x, frame[i].quad.tl.texCoords.x);
+            if (getenv("DAMAGE_DEBUG")) fprintf(stderr, "  differ %zu tex %lu/%lu [%d,%d %dx%d] -> [%d,%d %dx%d]\n", i, (unsigned long)old[i].texture, (unsigned long)frame[i].texture, old[i].bounds.x, old[i].bounds.y, old[i].bounds.w, old[i].bounds.h, frame[i].bounds.x, frame[i].bounds.y, frame[i].bounds.w, frame[i].bounds.h);
+            region.add(old[i].bounds);
+            region.add(frame[i].bounds);
+        }
+    }
+    for (size_t i = head; i < n - tail; ++i) region.add(old[i].bounds);
+    for (size_t i = head; i < m - tail; ++i) region.add(frame[i].bounds);
+    for (size_t i = 0; i < tail; ++i) region.add(frame[m - 1 - i].changed);
+    return region.rects();
+}
+
+void ScreenDamage::keep(std::vector<ScreenItem>& frame, const PixelRect& screen) {
+    _previous.swap(frame);
+    frame.clear();
+    _screen = screen;
+    _valid = true;
+}
+
+}  // namespace engine

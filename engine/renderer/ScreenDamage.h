@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "math/Color.h"
+#include "renderer/PixelRect.h"
+#include "renderer/Quad.h"
+
+namespace engine {
+
+// One thing a frame drew on the screen, reduced to what decides its pixels.
+struct ScreenItem {
+    Quad quad{};           // world positions as drawn; unused by clears
+    uint64_t texture = 0;  // Texture2D serial
+    uint64_t state = 0;    // GLProgramState id
+    uint64_t stateVersion = 0;
+    BlendFunc blend{1, 0};
+    Color4F clearColor;
+    bool isClear = false;
+    // Drawn with a program whose inputs the frame cannot see (textures of its own):
+    // never taken as unchanged.
+    bool opaqueInputs = false;
+    PixelRect clip;     // the scissor in force (the whole screen without one)
+    PixelRect bounds;   // the pixels it can touch, inside clip
+    PixelRect changed;  // where its texture's content changed since the last frame
+};
+
+// True when both items put the same pixels on the screen given the same texture content.
+bool sameDrawing(const ScreenItem& a, const ScreenItem& b);
+
+// Up to a few rectangles that together cover every pixel added; near or overlapping
+// rectangles merge, so the rectangles never overlap each other.
+class DamageRegion {
+public:
+    explicit DamageRegion(const PixelRect& screen) : _screen(screen) {}
+    void add(const PixelRect& rect);
+    void addScreen() { add(_screen); }
+    // The rectangles; one rectangle of the whole screen when most of it changed.
+    std::vector<PixelRect> rects() const;
+
+    static constexpr size_t kMaxRects = 6;
+
+private:
+    void mergeInto(size_t index);
+
+    PixelRect _screen;
+    std::vector<PixelRect> _rects;
+};
+
+// Keeps what the previous frame drew and tells which parts of the screen the next frame
+// changes: items present in both frames with the same drawing add only where their
+// texture changed; every other item adds its bounds, in the old frame and in the new.
+class ScreenDamage {
+public:
+    // The rectangles of `frame` that differ from the previous frame (the whole screen
+    // after invalidate(), at the first frame, or when the screen size changed).
+    std::vector<PixelRect> compare(const std::vector<ScreenItem>& frame, const PixelRect& screen) const;
+    // `frame` becomes the previous frame (its contents are swapped out).
+    void keep(std::vector<ScreenItem>& frame, const PixelRect& screen);
+    void invalidate() { _valid = false; }
+
+private:
+    std::vector<ScreenItem> _previous;
+    PixelRect _screen;
+    bool _valid = false;
+};
+
+}  // namespace engine

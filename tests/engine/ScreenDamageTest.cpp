@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "actions/Actions.h"
+#include "nodes/LayerColor.h"
+#include "nodes/RenderTexture.h"
+#include "nodes/Sprite.h"
+#include "renderer/Image.h"
+#include "renderer/ScreenDamage.h"
+#include "renderer/Texture2D.h"
+#include "ui/Layout.h"
+
+using engine::DamageRegion;
+using engine::PixelRect;
+using engine::ScreenDamage;
+using engine::ScreenItem;
+
+namespace {
+
+const PixelRect kScreen{0, 0, 640, 960};
+
+ScreenItem item(uint64_t texture, const PixelRect& bounds) {
+    ScreenItem i;
+    i.texture = texture;
+    i.state = 1;
+    i.clip = kScreen;
+    i.bounds = bounds;
+    i.quad.tl.vertices = {static_cast<float>(bounds.x), static_cast<float>(bounds.top())};
+    i.quad.br.vertices = {static_cast<float>(bounds.right()), static_cast<float>(bounds.y)};
+    return i;
+}
+
+bool covers(const std::vector<PixelRect>& rects, const PixelRect& r) {
+    // Every pixel of r lies in some rectangle (the rectangles never overlap).
+    long inside = 0;
+    for (const PixelRect& d : rects) inside += d.intersect(r).area();
+    return inside == r.area();
+}
+
+long area(const std::vector<PixelRect>& rects) {
+    long total = 0;
+    for (const PixelRect& r : rects) total += r.area();
+    return total;
+}
+
+// A damage computer that has seen `before`.
+ScreenDamage after(std::vector<ScreenItem> before) {
+    ScreenDamage damage;
+    damage.keep(before, kScreen);
+    return damage;
+}
+
+}  // namespace
+
+TEST(ScreenDamage, TheFirstFrameAndAnInvalidatedOneRedrawTheWholeScreen) {
+    ScreenDamage damage;
+    std::vector<ScreenItem> frame = {item(1, {10, 10, 20, 20})};
+    EXPECT_EQ(damage.compare(frame, kScreen), std::vector<PixelRect>{kScreen});
+    damage.keep(frame, kScreen);
+    std::vector<ScreenItem> same = {item(1, {10, 10, 20, 20})};
+    EXPECT_TRUE(damage.compare(same, kScreen).empty());
+    EXPECT_EQ(damage.compare(same, {0, 0, 320, 480}), std::vector<PixelRect>{PixelRect({0, 0, 320, 480})})
+        << "a new screen size";
+    damage.invalidate();
+    EXPECT_EQ(damage.compare(same, kScreen), std::vector<PixelRect>{kScreen});
+}
+
+TEST(ScreenDamage, OnlyWhatChangedIsRedrawn) {
+    const PixelRect a{10, 10, 40, 40}, b{300, 500, 40, 40}, c{500, 100, 30, 30};
+    struct Case {
+        const char* what;
+        std::vector<ScreenItem> next;
+        std::vector<PixelRect> mustCover;
+        long mostPixels;
+    };
+    ScreenItem moved = item(2, {320, 520, 40, 40});
+    ScreenItem recoloured = item(2, b);
+    recoloured.quad.tl.colors = {255, 0, 0, 255};
+    ScreenItem otherTexture = item(9, b);
+    ScreenItem painted = item(2, b);
+    painted.changed = {310, 510, 8, 8};
+    ScreenItem clipped = item(2, b);
+    clipped.clip = {0, 0, 320, 960};
+    const std::vector<Case> cases = {
+        {"nothing", {item(1, a), item(2, b), item(3, c)}, {}, 0},
+        {"moved", {item(1, a), moved, item(3, c)}, {b, moved.bounds}, 60 * 60 + 64 * 64},
+        {"recoloured", {item(1, a), recoloured, item(3, c)}, {b}, 40 * 40},
+        {"another texture", {item(1, a), otherTexture, item(3, c)}, {b}, 40 * 40},
+        {"texture painted", {item(1, a), painted, item(3, c)}, {painted.changed}, 8 * 8},
+        {"clip changed", {item(1, a), clipped, item(3, c)}, {b}, 40 * 40},
+        {"removed", {item(1, a), item(3, c)}, {b}, 40 * 40},
+        {"added",
+         {item(1, a), item(2, b), item(4, {200, 200, 10, 10}), item(3, c)},
+         {{200, 200, 10, 10}},
+         100},
+    };
+    for (const Case& test : cases) {
+        ScreenDamage damage = after({item(1, a), item(2, b), item(3, c)});
+        const std::vector<PixelRect> rects = damage.compare(test.next, kScreen);
+        for (const PixelRect& r : test.mustCover) EXPECT_TRUE(covers(rects, r)) << test.what;
+        EXPECT_LE(area(rects), test.mostPixels) << test.what;
+    }
+}
+
+TEST(ScreenDamage, ProgramsWithInputsOfTheirOwnAreAlwaysRedrawn) {
+    ScreenItem custom = item(1, {50, 50, 30, 30});
+    custom.opaqueInputs = true;
+    ScreenDamage damage = after({custom});
+    std::vector<ScreenItem> again = {custom};
+    EXPECT_TRUE(covers(damage.compare(again, kScreen), custom.bounds));
+}
+
+TEST(DamageRegion, RectanglesMergeUntilNoneOverlapAndManyBecomeFew) {
+    DamageRegion region(kScreen);
+    region.add({0, 0, 100, 100});
+    region.add({50, 50, 100, 100});
+    region.add({400, 800, 20, 20});
+    std::vector<PixelRect> rects = region.rects();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_FALSE(rects[0].overlaps(rects[1]));
+    EXPECT_TRUE(covers(rects, {0, 0, 100, 100}));
+    EXPECT_TRUE(covers(rects, {50, 50, 100, 100}));
+    EXPECT_TRUE(covers(rects, {400, 800, 20, 20}));
+
+    DamageRegion scattered(kScreen);
+    std::vector<PixelRect> added;
+    for (int i = 0; i < 20; ++i) {
+        added.push_back({(i * 97) % 600, (i * 211) % 900, 8, 8});
+        scattered.add(added.back());
+    }
+    rects = scattered.rects();
+    EXPECT_LE(rects.size(), DamageRegion::kMaxRects);
+    for (const PixelRect& r : added) EXPECT_TRUE(covers(rects, r));
+
+    DamageRegion most(kScreen);
+    most.add({0, 0, 640, 700});
+    most.add({-50, -50, 10, 10});
+    EXPECT_EQ(most.rects(), std::vector<PixelRect>{kScreen}) << "most of the screen: one full pass";
+}
+
+namespace {
+
+engine::Texture2D* checker(int size, engine::Color4B a, engine::Color4B b) {
+    std::vector<engine::Color4B> px(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) px[static_cast<size_t>(y) * size + x] = ((x / 4 + y / 4) % 2) ? a : b;
+    return gltest::texture(size, size, px);
+}
+
+class PartialRedrawTest : public EngineTest {
+protected:
+    std::vector<unsigned char> screen() {
+        engine::Image* shot = engine::Renderer::getInstance()->readScreen(
+            0, 0, GLTestEnvironment::kFrameWidth, GLTestEnvironment::kFrameHeight);
+        EXPECT_NE(shot, nullptr);
+        if (!shot) return {};
+        return std::vector<unsigned char>(shot->getData(), shot->getData() + shot->getDataLen());
+    }
+};
+
+}  // namespace
+
+// Every frame drawn in part must equal the same frame drawn whole: moving, spinning,
+// fading and tinted sprites, a clipped layout, nodes coming and going, and a canvas
+// shown scaled and turned while it is painted.
+TEST_F(PartialRedrawTest, EveryPartlyRedrawnFrameEqualsTheWholeFrame) {
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    engine::Director* director = engine::Director::getInstance();
+    engine::Texture2D* tex = checker(32, {200, 40, 40, 255}, {40, 40, 200, 255});
+    engine::Texture2D* soft = checker(16, {0, 120, 0, 120}, {0, 0, 0, 0});
+
+    engine::LayerColor* back = engine::LayerColor::create({30, 30, 30, 255}, 400, 500);
+    back->setPosition(100, 200);
+    scene()->addChild(back);
+
+    engine::Sprite* mover = engine::Sprite::createWithTexture(tex);
+    mover->setPosition(60, 100);
+    mover->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveBy::create(0.3f, {300, 450}), engine::MoveBy::create(0.3f, {-300, -450}))));
+    mover->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.5f, 90)));
+    scene()->addChild(mover, 2);
+
+    engine::Sprite* fader = engine::Sprite::createWithTexture(soft);
+    fader->setPosition(400, 700);
+    fader->setScale(5.f);
+    fader->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::FadeTo::create(0.2f, 40), engine::FadeTo::create(0.2f, 255))));
+    scene()->addChild(fader, 1);
+
+    engine::Layout* clip = engine::Layout::create();
+    clip->setContentSize({200, 120});
+    clip->setClippingEnabled(true);
+    clip->setPosition({20, 780});
+    engine::Sprite* inside = engine::Sprite::createWithTexture(tex);
+    inside->setScale(3.f);
+    inside->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveBy::create(0.25f, {200, 0}), engine::MoveBy::create(0.25f, {-200, 0}))));
+    clip->addChild(inside);
+    scene()->addChild(clip);
+
+    engine::RenderTexture* canvas = engine::RenderTexture::create(128, 96);
+    ASSERT_NE(canvas, nullptr);
+    canvas->setPosition(470, 300);
+    canvas->setScale(1.7f);
+    canvas->setRotation(20.f);
+    canvas->clear(0.9f, 0.9f, 0.8f, 1.f);
+    scene()->addChild(canvas, 3);
+    engine::Sprite* dab = engine::Sprite::createWithTexture(soft);
+    dab->retain();
+
+    for (int frame = 0; frame < 48; ++frame) {
+        if (frame % 3 == 0) {
+            dab->setPosition(static_cast<float>(8 + (frame * 7) % 112),
+                             static_cast<float>(8 + (frame * 5) % 80));
+            canvas->begin();
+            dab->visit();
+            canvas->end();
+        }
+        if (frame % 8 == 0) {
+            engine::Sprite* visitor = engine::Sprite::createWithTexture(tex);
+            visitor->setPosition(static_cast<float>(100 + frame * 9), 60);
+            visitor->setTag(77);
+            scene()->addChild(visitor, 1);
+        }
+        if (frame % 8 == 5) scene()->removeChildByTag(77);
+        frames(1);
+        const std::vector<unsigned char> partly = screen();
+        renderer->invalidateScreen();
+        director->drawScene();
+        ASSERT_EQ(renderer->pixelsRedrawnLastFrame(), 640L * 960L);
+        const std::vector<unsigned char> whole = screen();
+        ASSERT_EQ(partly.size(), whole.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < partly.size(); ++i) differing += partly[i] != whole[i];
+        ASSERT_EQ(differing, 0u) << "frame " << frame;
+    }
+    dab->release();
+}
+
+TEST_F(PartialRedrawTest, AStillFrameDrawsNothingAndAMovingSpriteOnlyItsTrail) {
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    engine::Sprite* background =
+        engine::Sprite::createWithTexture(checker(64, {90, 90, 90, 255}, {60, 60, 60, 255}));
+    background->setScale(20.f);
+    background->setPosition(320, 480);
+    scene()->addChild(background);
+    engine::Sprite* mover =
+        engine::Sprite::createWithTexture(checker(32, {250, 250, 0, 255}, {0, 0, 0, 255}));
+    mover->setPosition(100, 100);
+    scene()->addChild(mover);
+    frames(2);
+    EXPECT_EQ(renderer->pixelsRedrawnLastFrame(), 0);
+    mover->setPosition(104, 100);
+    frames(1);
+    const long redrawn = renderer->pixelsRedrawnLastFrame();
+    EXPECT_GE(redrawn, 36L * 32L);
+    EXPECT_LE(redrawn, 40L * 36L);
+    frames(1);
+    EXPECT_EQ(renderer->pixelsRedrawnLastFrame(), 0);
+}
