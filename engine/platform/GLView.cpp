@@ -7,6 +7,7 @@
 
 #include "base/Log.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderTarget.h"
 #include "renderer/Renderer.h"
 
 namespace engine {
@@ -43,7 +44,10 @@ GLView* GLView::createOffscreen(int width, int height) {
     return view;
 }
 
-GLView::~GLView() = default;
+GLView::~GLView() {
+    // Its GL objects go before the context does.
+    releaseAndNull(_windowFrame);
+}
 
 bool GLView::init(const std::string& title, int width, int height, bool offscreen) {
     if (width <= 0 || height <= 0) {
@@ -206,8 +210,16 @@ Vec2 GLView::screenToWorld(float windowX, float windowY) const {
 
 void GLView::updateScreen() {
     Size drawable = getDrawableSize();
-    Renderer::getInstance()->setScreen(static_cast<int>(drawable.width), static_cast<int>(drawable.height),
-                                       getScreenProjection());
+    const int width = std::max(static_cast<int>(drawable.width), 1);
+    const int height = std::max(static_cast<int>(drawable.height), 1);
+    if (!_offscreen && (!_windowFrame || _windowFrame->getPixelsWide() != width ||
+                        _windowFrame->getPixelsHigh() != height)) {
+        releaseAndNull(_windowFrame);
+        assignRetained(_windowFrame, RenderTarget::create(width, height));
+        if (!_windowFrame) logWarning("VIEW: no framebuffer for the window; every frame is drawn whole");
+    }
+    Renderer::getInstance()->setScreen(width, height, getScreenProjection(),
+                                       _windowFrame ? _windowFrame->getFramebuffer() : 0);
 }
 
 void GLView::touch(int phase, float windowX, float windowY) {
@@ -300,6 +312,7 @@ void GLView::pollEvents() {
 }
 
 void GLView::swapBuffers() {
+    if (_windowFrame) Renderer::getInstance()->copyToDefaultFramebuffer(_windowFrame->getTexture());
     SDL_GL_SwapWindow(_window.get());
 }
 

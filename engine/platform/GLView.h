@@ -12,6 +12,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class RenderTarget;
+
 enum class ResolutionPolicy {
     NO_BORDER,  // one scale, the larger of frame / design per axis; the design area is centred and may be cut
     SHOW_ALL,   // one scale, the smaller; the whole design area shows, with margins
@@ -71,10 +73,11 @@ public:
     void swapBuffers();
     void setVsync(bool on);
     bool isOffscreen() const { return _offscreen; }
-    // True when the default framebuffer still holds the last frame's pixels when the
-    // next frame starts: an offscreen surface is a single buffer, a window's back buffer
-    // is undefined after a swap.
-    bool keepsFramePixels() const { return _offscreen; }
+    // True when the screen still holds the last frame's pixels when the next frame
+    // starts, so only what changed need be drawn again. An offscreen surface is a single
+    // buffer; a window's back buffer is undefined after a swap, so a window is drawn
+    // into a framebuffer of its own that each swap copies onto the back buffer.
+    bool keepsFramePixels() const { return _offscreen || _windowFrame; }
     void setWindowTitle(const std::string& title);
 
 private:
@@ -112,6 +115,8 @@ private:
     bool _touching = false;
     Vec2 _lastTouch;  // window coordinates, for cancelling
     bool _inBackground = false;
+    // The window's frame (window views only, null when GL cannot make it).
+    RenderTarget* _windowFrame = nullptr;
 };
 
 }  // namespace engine

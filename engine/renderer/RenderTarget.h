@@ -39,6 +39,7 @@ public:
 
     // Owned by the target.
     Texture2D* getTexture() const { return _texture; }
+    GLuint getFramebuffer() const { return _framebuffer.get(); }
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
     float getContentScale() const { return _contentScale; }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "base/Log.h"
 #include "renderer/GLProgram.h"
@@ -224,13 +224,30 @@ const Mat4& Renderer::getProjection() const {
     return _targets.back().projection;
 }
 
-void Renderer::setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection) {
+void Renderer::setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection, GLuint framebuffer) {
     flush();
     Target& screen = _targets.front();
+    screen.framebuffer = framebuffer;
     screen.pixelsWide = std::max(pixelsWide, 1);
     screen.pixelsHigh = std::max(pixelsHigh, 1);
     screen.projection = projection;
+    _damage.invalidate();
     if (isScreenTarget()) activateTop();
+}
+
+void Renderer::copyToDefaultFramebuffer(Texture2D* frame) {
+    if (!frame) return;
+    const Target& screen = _targets.front();
+    // Vertices straight in clip space; the frame's rows run bottom-up like the window's.
+    pushTarget(0, screen.pixelsWide, screen.pixelsHigh, Mat4::identity());
+    const Color4B white{255, 255, 255, 255};
+    Quad quad;
+    quad.tl = {{-1.f, 1.f}, white, {0.f, 1.f}};
+    quad.bl = {{-1.f, -1.f}, white, {0.f, 0.f}};
+    quad.tr = {{1.f, 1.f}, white, {1.f, 1.f}};
+    quad.br = {{1.f, -1.f}, white, {1.f, 0.f}};
+    addQuad(quad, frame, nullptr, BlendFunc::DISABLE);
+    popTarget();
 }
 
 int Renderer::targetPixelsWide() const {
@@ -408,7 +425,14 @@ void Renderer::endScreenFrame(bool screenKeepsPixels) {
     redraw(rects);
     _pixelsRedrawn = 0;
     for (const PixelRect& r : rects) _pixelsRedrawn += r.area();
-    if (getenv("DAMAGE_DEBUG")) { int oi=0; for (auto& it : _frame) oi += it.opaqueInputs; fprintf(stderr, "frame %lu items %zu broken %d opaque %d:", (unsigned long)_screenFrame, _frame.size(), (int)_frameOrderBroken, oi); for (auto& r : rects) fprintf(stderr, " [%d,%d %dx%d]", r.x, r.y, r.w, r.h); fprintf(stderr, "\n"); }
+    if (getenv("DAMAGE_DEBUG")) {
+        int oi = 0;
+        for (auto& it : _frame) oi += it.opaqueInputs;
+        fprintf(stderr, "frame %lu items %zu broken %d opaque %d:", (unsigned long)_screenFrame,
+                _frame.size(), (int)_frameOrderBroken, oi);
+        for (auto& r : rects) fprintf(stderr, " [%d,%d %dx%d]", r.x, r.y, r.w, r.h);
+        fprintf(stderr, "\n");
+    }
     for (const ItemRefs& refs : _frameRefs) {
         if (refs.texture) refs.texture->release();
         if (refs.state) refs.state->release();
@@ -459,7 +483,7 @@ Image* Renderer::readScreen(int x, int y, int width, int height) {
         return nullptr;
     }
     flush();
-    GLStateCache::instance().bindFramebuffer(0);
+    GLStateCache::instance().bindFramebuffer(screen.framebuffer);
     size_t rowBytes = static_cast<size_t>(width) * 4;
     std::vector<unsigned char> pixels(rowBytes * height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

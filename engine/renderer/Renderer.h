@@ -42,10 +42,14 @@ public:
     void setProjection(const Mat4& projection);
     const Mat4& getProjection() const;
 
-    // The bottom of the target stack: the default framebuffer, its size in pixels and
-    // the projection from world points. Call after the GL context is made and whenever
-    // the window or the design resolution changes.
-    void setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection);
+    // The bottom of the target stack: the screen's framebuffer (0 for the default one),
+    // its size in pixels and the projection from world points. Call after the GL context
+    // is made and whenever the window or the design resolution changes; the next frame
+    // is drawn whole.
+    void setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection, GLuint framebuffer = 0);
+    // Copies `frame` (a texture the screen's size) onto the whole default framebuffer,
+    // pixel for pixel: how a window drawn into a framebuffer of its own is shown.
+    void copyToDefaultFramebuffer(Texture2D* frame);
     // Size in pixels of the current target.
     int targetPixelsWide() const;
     int targetPixelsHigh() const;
@@ -66,7 +70,7 @@ public:
     unsigned quadsLastFrame() const { return _quads; }
     void resetStats();
 
-    // Reads back a rectangle of the default framebuffer (pixels, origin bottom-left)
+    // Reads back a rectangle of the screen (pixels, origin bottom-left)
     // as a new auto-released image, top row first, alpha forced to 255 since the screen
     // is opaque. Null (logged) for an empty or out-of-range rectangle.
     Image* readScreen(int x, int y, int width, int height);

@@ -8,7 +8,9 @@
 #include "nodes/LayerColor.h"
 #include "nodes/RenderTexture.h"
 #include "nodes/Sprite.h"
+#include "platform/GLView.h"
 #include "renderer/Image.h"
+#include "renderer/RenderTarget.h"
 #include "renderer/ScreenDamage.h"
 #include "renderer/Texture2D.h"
 #include "ui/Layout.h"
@@ -260,4 +262,38 @@ TEST_F(PartialRedrawTest, AStillFrameDrawsNothingAndAMovingSpriteOnlyItsTrail) {
     EXPECT_LE(redrawn, 40L * 36L);
     frames(1);
     EXPECT_EQ(renderer->pixelsRedrawnLastFrame(), 0);
+}
+
+// A window draws into a framebuffer of its own, which keeps its pixels between frames, and
+// each swap copies it onto the back buffer: the copy must be pixel for pixel.
+TEST_F(PartialRedrawTest, AScreenDrawnIntoItsOwnFramebufferIsCopiedPixelForPixel) {
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    engine::GLView* view = GLTestEnvironment::view();
+    const int w = GLTestEnvironment::kFrameWidth, h = GLTestEnvironment::kFrameHeight;
+    engine::RenderTarget* frame = engine::RenderTarget::create(w, h);
+    ASSERT_NE(frame, nullptr);
+    frame->retain();
+    renderer->setScreen(w, h, view->getScreenProjection(), frame->getFramebuffer());
+    engine::Sprite* mover =
+        engine::Sprite::createWithTexture(checker(32, {250, 120, 0, 255}, {0, 90, 200, 160}));
+    mover->setScale(4.f);
+    mover->setPosition(200, 300);
+    scene()->addChild(mover);
+    frames(2);
+    mover->setPosition(230, 340);
+    frames(1);
+    EXPECT_GT(renderer->pixelsRedrawnLastFrame(), 0);
+    EXPECT_LT(renderer->pixelsRedrawnLastFrame(), static_cast<long>(w) * h / 4);
+    const std::vector<unsigned char> drawn = screen();
+    renderer->copyToDefaultFramebuffer(frame->getTexture());
+    renderer->setScreen(w, h, view->getScreenProjection(), 0);
+    frame->release();
+    const std::vector<unsigned char> shown = screen();
+    ASSERT_EQ(drawn.size(), shown.size());
+    EXPECT_TRUE(drawn == shown);
+    // The sprite is on both (not two blank screens).
+    engine::Image* shot = renderer->readScreen(0, 0, w, h);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(gltest::colorNear(gltest::pixelAt(shot, 232, h - 342), {250, 120, 0, 255}, 40) ||
+                gltest::colorNear(gltest::pixelAt(shot, 232, h - 342), {0, 90, 200, 255}, 120));
 }
