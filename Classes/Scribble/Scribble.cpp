@@ -49,6 +49,8 @@ Scribble::Scribble(Sprite* brush) {
 }
 
 Scribble::~Scribble() {
+    engine::releaseAndNull(_solidState);
+    engine::releaseAndNull(_fullState);
     engine::releaseAndNull(_target);
     engine::releaseAndNull(_brush);
 }
@@ -64,20 +66,43 @@ engine::GLProgram* Scribble::loadShader(const std::string& fragmentSource, const
     return program;
 }
 
-void Scribble::installProgram(const char* fragmentSource) {
+bool Scribble::installProgram(const char* fragmentSource) {
     engine::GLProgram* program = loadShader(fragmentSource, kScribbleShaderName);
-    if (!program) return;
+    if (!program) return false;
     engine::GLProgramState* current = _brush->getGLProgramState();
-    if (current && current->getGLProgram() == program) return;
+    if (current && current->getGLProgram() == program) return false;
     setShaderPrograms(_brush, program);
     setBrushAlphaTestValue(0.f);
     setTargetAlphaTestValue(0.f);
     setTargetSolid(true);
     setBrushTexture();
+    return true;
 }
 
 void Scribble::setBrushShader() {
-    installProgram(ScribbleShader_frag);
+    if (installProgram(ScribbleShader_frag)) installSolidVariant();
+}
+
+void Scribble::installSolidVariant() {
+    engine::releaseAndNull(_solidState);
+    engine::releaseAndNull(_fullState);
+    engine::GLProgramState* full = programState();
+    if (!full) return;
+    engine::GLProgram* program =
+        engine::GLProgram::createWithSources(ScribbleShader_vert, ScribbleSolidShader_frag);
+    if (!program) return;
+    engine::assignRetained(_solidState, engine::GLProgramState::create(program));
+    engine::assignRetained(_fullState, full);
+    // What the brush's state holds now, the target included, goes to the variant too.
+    setBrushAlphaTestValue(0.f);
+    setTargetAlphaTestValue(0.f);
+    setBrushTexture();
+    setTargetTexture(_target);
+}
+
+engine::GLProgramState* Scribble::dabState() const {
+    if (!_solidState || !_solid || _brush->getGLProgramState() != _fullState) return nullptr;
+    return _solidState;
 }
 
 engine::GLProgramState* Scribble::programState() const {
@@ -97,8 +122,11 @@ void Scribble::setBrushTexture() {
     engine::GLProgramState* state = programState();
     if (!state) return;
     const engine::Size& size = _brush->getContentSize();
-    state->setUniformVec2("v_texSize_brush", Vec2(size.width, size.height));
-    state->setUniformTexture("s_texture_brush", _brush->getTexture());
+    for (engine::GLProgramState* s : {state, _solidState}) {
+        if (!s) continue;
+        s->setUniformVec2("v_texSize_brush", Vec2(size.width, size.height));
+        s->setUniformTexture("s_texture_brush", _brush->getTexture());
+    }
 }
 
 void Scribble::setBrushType(BrushType type) {
@@ -135,22 +163,28 @@ void Scribble::setTargetTexture(Sprite* target) {
     engine::GLProgramState* state = programState();
     if (!target || !state) return;
     const engine::Size& size = target->getContentSize();
-    state->setUniformVec2("v_texSize_target", Vec2(size.width, size.height));
-    state->setUniformTexture("s_texture_target", target->getTexture());
+    for (engine::GLProgramState* s : {state, _solidState}) {
+        if (!s) continue;
+        s->setUniformVec2("v_texSize_target", Vec2(size.width, size.height));
+        s->setUniformTexture("s_texture_target", target->getTexture());
+    }
 }
 
 void Scribble::setTargetSolid(bool solid) {
+    _solid = solid;
     if (engine::GLProgramState* state = programState()) state->setUniformInt("v_solid_brush", solid ? 1 : 0);
 }
 
 void Scribble::setBrushAlphaTestValue(float value) {
     SCRIBBLE_ASSERT(value >= 0.f && value <= 1.f, "Apha value must in [0.0,1.0]", kFile);
     if (engine::GLProgramState* state = programState()) state->setUniformFloat("f_alpha_value_brush", value);
+    if (_solidState) _solidState->setUniformFloat("f_alpha_value_brush", value);
 }
 
 void Scribble::setTargetAlphaTestValue(float value) {
     SCRIBBLE_ASSERT(value >= 0.f && value <= 1.f, "Apha value must in [0.0,1.0]", kFile);
     if (engine::GLProgramState* state = programState()) state->setUniformFloat("f_alpha_value_target", value);
+    if (_solidState) _solidState->setUniformFloat("f_alpha_value_target", value);
 }
 
 void Scribble::setPaintPosition(const Vec2& point) {
@@ -165,7 +199,9 @@ void Scribble::setPaintPosition(const Vec2& point) {
     const double x = (double(point.x) - at.x) + targetSize.width / 2.0 - brushSize.width / 2.0;
     const double y =
         targetSize.height - ((double(point.y) - at.y) + targetSize.height / 2.0 + brushSize.height / 2.0);
-    state->setUniformVec2("v_texCoord_target", Vec2(static_cast<float>(x), static_cast<float>(y)));
+    const Vec2 corner(static_cast<float>(x), static_cast<float>(y));
+    state->setUniformVec2("v_texCoord_target", corner);
+    if (_solidState) _solidState->setUniformVec2("v_texCoord_target", corner);
 }
 
 std::vector<Vec2> Scribble::interpolate(const Vec2& from, const Vec2& to, float step) const {
@@ -201,6 +237,7 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points) {
     const engine::Size& pictureSize = canvas->getSprite()->getContentSize();
     const engine::Rect bounds(0.f, 0.f, pictureSize.width, pictureSize.height);
     engine::Renderer* renderer = engine::Renderer::getInstance();
+    engine::GLProgramState* state = dabState();
     for (const Vec2& world : points) {
         const Vec2 p = toPicture.apply(world);
         if (!bounds.containsPoint(p)) continue;
@@ -208,7 +245,15 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points) {
         _brush->setPosition(p);
         // One dab at a time: each is in the canvas before the next is placed.
         canvas->begin();
-        _brush->visit();
+        if (state) {
+            // The brush keeps its own state between dabs; it lends the sprite the variant
+            // only while the dab is queued.
+            _brush->setGLProgramState(state);
+            _brush->visit();
+            _brush->setGLProgramState(_fullState);
+        } else {
+            _brush->visit();
+        }
         canvas->end();
         renderer->flush();
     }

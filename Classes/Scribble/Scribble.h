@@ -28,6 +28,9 @@ void setShaderPrograms(engine::Node* node, engine::GLProgram* program);
 // Every painter builds its own program (setBrushShader), so painters never share uniform
 // values. Painting needs a target; without one a paint call draws nothing and says so in
 // the assertion log.
+//
+// A Scribble also builds ScribbleSolidShader_frag, fed the same uniform values, and draws
+// its dabs with it while the output is solid: the same pixels for less shading.
 class Scribble {
 public:
     // How a dab meets the canvas. Other values can be stored; they leave the blending as it was.
@@ -45,7 +48,8 @@ public:
     virtual ~Scribble();
 
     // Builds this painter's program from ScribbleShader_frag and installs it on the brush
-    // with the default uniform values: alpha thresholds 0.0, solid output, the brush texture.
+    // with the default uniform values: alpha thresholds 0.0, solid output, the brush
+    // texture. Also builds the solid variant that solid dabs are drawn with.
     virtual void setBrushShader();
     // Stores `type`; Paint and Erase also set the brush's blending.
     virtual void setBrushType(BrushType type);
@@ -98,7 +102,8 @@ public:
 
 protected:
     // Step A of both painters: builds the program from `fragmentSource` and installs it.
-    void installProgram(const char* fragmentSource);
+    // False when nothing was installed (no program, or the brush had it already).
+    bool installProgram(const char* fragmentSource);
     // The brush's uniform state; null before a program is installed.
     engine::GLProgramState* programState() const;
     // True when a dab would have a colour to copy. ScribbleShape also needs its shape.
@@ -107,4 +112,15 @@ protected:
     engine::Sprite* _brush = nullptr;
     BrushType _brushType = Paint;
     engine::Sprite* _target = nullptr;
+
+private:
+    // Builds the solid variant's state for the brush's installed program state.
+    void installSolidVariant();
+    // The state a dab is drawn with now: the solid variant's for solid output, else null
+    // (the brush's own).
+    engine::GLProgramState* dabState() const;
+
+    engine::GLProgramState* _solidState = nullptr;  // retained; gets every value _fullState gets
+    engine::GLProgramState* _fullState = nullptr;   // retained: the brush's state it goes with
+    bool _solid = true;
 };

@@ -52,6 +52,28 @@ void main() {
 }
 )";
 
+const char* const ScribbleSolidShader_frag = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec4 v_fragmentColor;
+varying vec2 v_texCoord;
+varying vec2 v_targetCoord;
+uniform sampler2D s_texture_brush;
+uniform sampler2D s_texture_target;
+uniform float f_alpha_value_brush;
+uniform float f_alpha_value_target;
+void main() {
+    vec4 brush = texture2D(s_texture_brush, v_texCoord);
+    if (brush.a <= f_alpha_value_brush) discard;
+    vec4 target = texture2D(s_texture_target, v_targetCoord);
+    if (target.a < f_alpha_value_target) discard;
+    gl_FragColor = v_fragmentColor * target;
+}
+)";
+
 const char* const ScribbleShapeShader_frag = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;

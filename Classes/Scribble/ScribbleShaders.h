@@ -13,9 +13,13 @@
 // interpolating them is exact, and the fragment stages sample without computing them.
 //
 // ScribbleShader_frag drops target texels below "f_alpha_value_target".
+// ScribbleSolidShader_frag is ScribbleShader_frag for solid output ("v_solid_brush" not
+// 0) with the graded branch taken out: llvmpipe works out a branch on a uniform for
+// every fragment, so the graded alpha would cost every solid dab too.
 // ScribbleShapeShader_frag also clips every dab to the non-transparent texels of
 // "s_texture_shape" and can take the solid colour "v_target_color" instead of the
 // target picture ("v_taret_type_color" = 1).
 extern const char* const ScribbleShader_vert;
 extern const char* const ScribbleShader_frag;
+extern const char* const ScribbleSolidShader_frag;
 extern const char* const ScribbleShapeShader_frag;

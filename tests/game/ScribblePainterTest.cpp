@@ -11,6 +11,8 @@
 #include "engine/GLTestEnvironment.h"
 #include "nodes/RenderTexture.h"
 #include "nodes/Sprite.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
 
 using engine::Color4B;
 using engine::Size;
@@ -131,6 +133,23 @@ TEST_F(ScribblePainterTest, SolidOutputIsTheDefault) {
     const Picture result = canvas();
     EXPECT_TRUE(picturesNear(result, _expected));
     EXPECT_TRUE(colorNear(pixel(result, 48, 80), orange));
+}
+
+TEST_F(ScribblePainterTest, SolidAndGradedDabsAlternateAndTheBrushKeepsItsOwnProgram) {
+    engine::GLProgram* installed = engine::GLProgramCache::getInstance()->getGLProgram(kScribbleShaderName);
+    ASSERT_NE(installed, nullptr);
+    setTarget(fourColours());
+    fillCanvas(kCanvasFill);
+    dab({40, 40});
+    painter()->setTargetSolid(false);
+    _model.solid = false;
+    dab({84, 80});
+    painter()->setTargetSolid(true);
+    _model.solid = true;
+    dab({60, 70});
+    EXPECT_TRUE(picturesNear(canvas(), _expected));
+    // Whatever a dab was drawn with, the brush still carries the program it was given.
+    EXPECT_EQ(painter()->getBrush()->getGLProgramState()->getGLProgram(), installed);
 }
 
 TEST_F(ScribblePainterTest, BrushAlphaTestDiscardsTexelsAtOrBelowTheThreshold) {
