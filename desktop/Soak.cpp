@@ -15,6 +15,8 @@
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "platform/Application.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LUMORA_LEAK_CHECK 1
@@ -201,10 +203,29 @@ void Soak::frame() {
     if (director->isEnding()) return;
     director->mainLoop();
     ++_frames;
+    if (_frames % kCheckRedrawEvery == 0) checkRedraw();
     const std::string& shown = director->getShownSceneName();
     if (shown != _scene) {
         _scene = shown;
         ++_shown[_scene];
+    }
+}
+
+// The frame on screen, drawn only where it changed, must equal the same frame drawn whole.
+void Soak::checkRedraw() {
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    const int w = renderer->screenPixelsWide(), h = renderer->screenPixelsHigh();
+    engine::Image* partly = renderer->readScreen(0, 0, w, h);
+    renderer->invalidateScreen();
+    engine::Director::getInstance()->drawScene();
+    engine::Image* whole = renderer->readScreen(0, 0, w, h);
+    if (!partly || !whole) return;
+    long differing = 0;
+    for (size_t i = 0; i < partly->getDataLen(); ++i)
+        differing += partly->getData()[i] != whole->getData()[i];
+    if (differing > 0) {
+        std::printf("SOAK: redraw differs from the whole frame: %ld bytes, frame %lu, scene %s\n", differing,
+                    _frames, _scene.c_str());
     }
 }
 

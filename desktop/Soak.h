@@ -17,7 +17,8 @@ class Node;
 // and trips to the background. The same seed plays the same session. Every 1,000
 // events it prints a line "SOAK: events=N frames=F scene=NAME rss_kb=K"; at the end
 // "SOAK: done events=N frames=F ended=0|1" and the scenes shown
-// ("SOAK: scenes Home=3 Select=2 ...").
+// ("SOAK: scenes Home=3 Select=2 ..."). A frame whose partial redraw left the screen
+// other than a whole redraw would make it prints "SOAK: redraw differs ...".
 class Soak {
 public:
     Soak(long events, uint32_t seed);
@@ -27,6 +28,9 @@ public:
     int run();
 
     static constexpr long kReportEvery = 1000;
+    // Every this many frames the screen is compared with the same frame drawn whole;
+    // a difference prints "SOAK: redraw differs ...".
+    static constexpr unsigned long kCheckRedrawEvery = 10;
     // Frame step for waits and fades, when the session skips ahead.
     static constexpr double kCoarseStep = 1.0 / 12.0;
 
@@ -45,6 +49,7 @@ private:
 
     // One frame; the scene shown is counted when it changes.
     void frame();
+    void checkRedraw();
     void frames(int count);
     // Input is ignored while scenes fade into each other: let the fade finish.
     void skipTransition();

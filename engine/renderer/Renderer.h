@@ -50,6 +50,9 @@ public:
     // Copies `frame` (a texture the screen's size) onto the whole default framebuffer,
     // pixel for pixel: how a window drawn into a framebuffer of its own is shown.
     void copyToDefaultFramebuffer(Texture2D* frame);
+    // Size in pixels of the screen.
+    int screenPixelsWide() const { return _targets.front().pixelsWide; }
+    int screenPixelsHigh() const { return _targets.front().pixelsHigh; }
     // Size in pixels of the current target.
     int targetPixelsWide() const;
     int targetPixelsHigh() const;

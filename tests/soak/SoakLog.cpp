@@ -11,9 +11,12 @@ namespace {
 constexpr int kReportLines = 40;
 
 bool startsFault(const std::string& line) {
-    static const char* const markers[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
-                                          "runtime error:", "[assert]",
-                                          "SUMMARY: UndefinedBehaviorSanitizer"};
+    static const char* const markers[] = {"ERROR: AddressSanitizer",
+                                          "ERROR: LeakSanitizer",
+                                          "runtime error:",
+                                          "[assert]",
+                                          "SUMMARY: UndefinedBehaviorSanitizer",
+                                          "SOAK: redraw differs"};
     for (const char* marker : markers) {
         if (line.find(marker) != std::string::npos) return true;
     }
