@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "base/Log.h"
@@ -425,14 +423,6 @@ void Renderer::endScreenFrame(bool screenKeepsPixels) {
     redraw(rects);
     _pixelsRedrawn = 0;
     for (const PixelRect& r : rects) _pixelsRedrawn += r.area();
-    if (getenv("DAMAGE_DEBUG")) {
-        int oi = 0;
-        for (auto& it : _frame) oi += it.opaqueInputs;
-        fprintf(stderr, "frame %lu items %zu broken %d opaque %d:", (unsigned long)_screenFrame,
-                _frame.size(), (int)_frameOrderBroken, oi);
-        for (auto& r : rects) fprintf(stderr, " [%d,%d %dx%d]", r.x, r.y, r.w, r.h);
-        fprintf(stderr, "\n");
-    }
     for (const ItemRefs& refs : _frameRefs) {
         if (refs.texture) refs.texture->release();
         if (refs.state) refs.state->release();

@@ -1,8 +1,6 @@
 #include "renderer/ScreenDamage.h"
 
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
 
 namespace engine {
 
@@ -114,10 +112,7 @@ std::vector<PixelRect> ScreenDamage::compare(const std::vector<ScreenItem>& fram
     for (size_t i = 0; i < head; ++i) {
         if (sameDrawing(old[i], frame[i])) {
             region.add(frame[i].changed);
-            if (getenv("DAMAGE_DEBUG") && !frame[i].changed.empty()) fprintf(stderr, "  changed %zu tex %lu [%d,%d %dx%d] of [%d,%d %dx%d]\n", i, (unsigned long)frame[i].texture, frame[i].changed.x, frame[i].changed.y, frame[i].changed.w, frame[i].changed.h, frame[i].bounds.x, frame[i].bounds.y, frame[i].bounds.w, frame[i].bounds.h);
         } else {
-            if (getenv("DAMAGE_DEBUG")) fprintf(stderr, "  sv %lu/%lu st %lu/%lu tl %.4f,%.4f/%.4f,%.4f col %d/%d uv %.4f/%.4f\n", (unsigned long)old[i].stateVersion,(unsigned long)frame[i].stateVersion,(unsigned long)old[i].state,(unsigned long)frame[i].state, old[i].quad.tl.vertices.x, old[i].quad.tl.vertices.y, frame[i].quad.tl.vertices.x, frame[i].quad.tl.vertices.y, old[i].quad.tl.colors.a, frame[i].quad.tl.colors.a, old[i].quad.tl.texCoords.x, frame[i].quad.tl.texCoords.x);
-            if (getenv("DAMAGE_DEBUG")) fprintf(stderr, "  differ %zu tex %lu/%lu [%d,%d %dx%d] -> [%d,%d %dx%d]\n", i, (unsigned long)old[i].texture, (unsigned long)frame[i].texture, old[i].bounds.x, old[i].bounds.y, old[i].bounds.w, old[i].bounds.h, frame[i].bounds.x, frame[i].bounds.y, frame[i].bounds.w, frame[i].bounds.h);
             region.add(old[i].bounds);
             region.add(frame[i].bounds);
         }
