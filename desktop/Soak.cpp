@@ -216,8 +216,7 @@ void Soak::checkRedraw() {
     engine::Renderer* renderer = engine::Renderer::getInstance();
     const int w = renderer->screenPixelsWide(), h = renderer->screenPixelsHigh();
     engine::Image* partly = renderer->readScreen(0, 0, w, h);
-    renderer->invalidateScreen();
-    engine::Director::getInstance()->drawScene();
+    engine::Director::getInstance()->drawSceneWhole();
     engine::Image* whole = renderer->readScreen(0, 0, w, h);
     if (!partly || !whole) return;
     long differing = 0;

@@ -74,15 +74,23 @@ void TransitionFade::finish() {
     Director::getInstance()->transitionFinished(this);
 }
 
-void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
-    // Veil opacity: 0 -> 1 over the first half, 1 -> 0 over the second.
+uint8_t TransitionFade::getVeilOpacity() const {
+    // 0 -> 1 over the first half, 1 -> 0 over the second.
     const double half = _duration / 2.0;
     double veil = 1.0;
     if (half > 0.0) veil = _elapsed < half ? _elapsed / half : 1.0 - (_elapsed - half) / half;
-    const auto alpha = static_cast<uint8_t>(std::clamp(veil, 0.0, 1.0) * 255.0 + 0.5);
+    return static_cast<uint8_t>(std::clamp(veil, 0.0, 1.0) * 255.0 + 0.5);
+}
+
+void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {
     // Under a solid veil the scene would be drawn for nothing.
-    if (alpha < 255)
+    if (getVeilOpacity() < 255)
         if (Scene* shown = getShownScene()) shown->visit(renderer, parentToWorld, parentDirty);
+    drawVeil(renderer);
+}
+
+void TransitionFade::drawVeil(Renderer& renderer) const {
+    const uint8_t alpha = getVeilOpacity();
     if (alpha == 0) return;
     const Color4B color(static_cast<uint8_t>(_color.r * alpha / 255),
                         static_cast<uint8_t>(_color.g * alpha / 255),

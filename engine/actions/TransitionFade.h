@@ -38,7 +38,12 @@ public:
 
     void update(float dt) override;
     using Node::visit;
+    // The shown scene (unless the veil hides it), then the veil.
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;
+    // Opacity of the veil now: 0 at the ends of the fade, 255 at the midpoint.
+    uint8_t getVeilOpacity() const;
+    // The veil over the whole visible world, nothing when it is clear.
+    void drawVeil(Renderer& renderer) const;
 
 private:
     TransitionFade(float duration, Scene* scene, const Color3B& color);

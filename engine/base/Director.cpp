@@ -17,6 +17,7 @@
 #include "nodes/VisibleRect.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
+#include "renderer/RenderTarget.h"
 #include "renderer/Renderer.h"
 
 namespace engine {
@@ -127,6 +128,7 @@ void Director::transitionFinished(TransitionFade* transition) {
     in->retain();
     _runningScene = in;
     _transition = nullptr;
+    releaseAndNull(_fadeLayer);
     transition->onExit();
     transition->cleanup();
     // Freed after the frame: this is called from the transition's own update.
@@ -180,16 +182,64 @@ double Director::nextStep() {
 void Director::drawScene() {
     Renderer* renderer = Renderer::getInstance();
     renderer->resetStats();
-    // Clearing costs a full-screen pass on a software rasterizer; an opaque picture
-    // over the whole screen makes it pointless.
-    const Rect screen = visibleWorldRect(renderer->getProjection());
+    if (drawFadeThroughLayer()) return;
     renderer->beginScreenFrame();
-    if (!coversOpaquely(_runningScene, AffineTransform::identity(), screen))
-        renderer->clear(Color4F(0.f, 0.f, 0.f, 1.f));
-    if (_runningScene) _runningScene->visit(*renderer, AffineTransform::identity(), true);
+    drawSceneContent(_runningScene);
     // Only what changed since the last frame is drawn again where the screen keeps its
     // pixels; a software rasterizer spends most of a frame filling pixels.
     renderer->endScreenFrame(_view && _view->keepsFramePixels());
+}
+
+void Director::drawSceneWhole() {
+    _fadeDamage.invalidate();
+    Renderer::getInstance()->invalidateScreen();
+    drawScene();
+}
+
+void Director::drawSceneContent(Scene* scene) {
+    Renderer* renderer = Renderer::getInstance();
+    // Clearing costs a full-screen pass on a software rasterizer; an opaque picture
+    // over the whole screen makes it pointless.
+    const Rect screen = visibleWorldRect(renderer->getProjection());
+    if (!coversOpaquely(scene, AffineTransform::identity(), screen))
+        renderer->clear(Color4F(0.f, 0.f, 0.f, 1.f));
+    if (scene) scene->visit(*renderer, AffineTransform::identity(), true);
+}
+
+// A fade changes every pixel every frame, while the scene under it changes little: the
+// scene is kept in a layer of its own, redrawn only where it changed, and the screen is
+// that layer under the veil, two simple full-screen passes.
+bool Director::drawFadeThroughLayer() {
+    Scene* shown = _transition ? _transition->getShownScene() : nullptr;
+    if (!shown || !_view || !_view->keepsFramePixels()) return false;
+    Renderer* renderer = Renderer::getInstance();
+    const int w = renderer->screenPixelsWide(), h = renderer->screenPixelsHigh();
+    if (_fadeLayer && (_fadeLayer->getPixelsWide() != w || _fadeLayer->getPixelsHigh() != h))
+        releaseAndNull(_fadeLayer);
+    if (!_fadeLayer) {
+        assignRetained(_fadeLayer, RenderTarget::create(w, h));
+        if (!_fadeLayer) return false;
+        _fadeDamage.invalidate();
+    }
+    if (_transition->getVeilOpacity() < 255) {
+        renderer->beginLayerFrame(_fadeLayer->getFramebuffer(), _fadeLayer->getTexture(), _fadeDamage);
+        drawSceneContent(shown);
+        renderer->endLayerFrame();
+    }
+    renderer->beginScreenFrame();
+    const Rect r = visibleWorldRect(renderer->getProjection());
+    const Color4B white{255, 255, 255, 255};
+    // The layer's rows run bottom-up, like the screen's.
+    Quad quad;
+    quad.tl = {{r.getMinX(), r.getMaxY()}, white, {0.f, 1.f}};
+    quad.bl = {{r.getMinX(), r.getMinY()}, white, {0.f, 0.f}};
+    quad.tr = {{r.getMaxX(), r.getMaxY()}, white, {1.f, 1.f}};
+    quad.br = {{r.getMaxX(), r.getMinY()}, white, {1.f, 0.f}};
+    if (_transition->getVeilOpacity() < 255)
+        renderer->addQuad(quad, _fadeLayer->getTexture(), nullptr, BlendFunc::DISABLE);
+    _transition->drawVeil(*renderer);
+    renderer->endScreenFrame(true);
+    return true;
 }
 
 void Director::setAnimationInterval(double seconds) {

@@ -7,10 +7,12 @@
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "math/Geometry.h"
+#include "renderer/ScreenDamage.h"
 
 namespace engine {
 
 class GLView;
+class RenderTarget;
 class Scene;
 class Touch;
 class TransitionFade;
@@ -59,6 +61,8 @@ public:
     // Draws the running scene into the back buffer without presenting it, so that a
     // caller may read the screen back (Renderer::readScreen) before mainLoop presents.
     void drawScene();
+    // drawScene with every pixel drawn again, not only what changed since the last frame.
+    void drawSceneWhole();
 
     // The frame interval the host paces mainLoop() by; 1/60 s by default.
     void setAnimationInterval(double seconds);
@@ -108,6 +112,11 @@ private:
     Director() = default;
     double nextStep();
     void recordSceneShown(Scene* scene);
+    // Clears (unless `scene` covers the screen) and draws `scene`.
+    void drawSceneContent(Scene* scene);
+    // Draws the fade as its shown scene's layer under the veil; false when there is no
+    // layer to draw through.
+    bool drawFadeThroughLayer();
     void cancelTouch();
 
     Scheduler _scheduler;
@@ -117,6 +126,9 @@ private:
     GLView* _view = nullptr;
     Scene* _runningScene = nullptr;
     TransitionFade* _transition = nullptr;
+    // During a fade: the shown scene's own framebuffer, redrawn where it changed.
+    RenderTarget* _fadeLayer = nullptr;
+    ScreenDamage _fadeDamage;
     Touch* _touch = nullptr;  // the finger down, retained; null when none or ignored
 
     float _contentScale = 1.f;

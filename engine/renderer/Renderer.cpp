@@ -340,9 +340,9 @@ void Renderer::popTarget() {
     activateTop();
 }
 
-PixelRect Renderer::screenRect() const {
-    const Target& screen = _targets.front();
-    return {0, 0, screen.pixelsWide, screen.pixelsHigh};
+PixelRect Renderer::topRect() const {
+    const Target& top = _targets.back();
+    return {0, 0, top.pixelsWide, top.pixelsHigh};
 }
 
 PixelRect Renderer::currentClip() const {
@@ -365,15 +365,39 @@ void Renderer::noteTargetChange(const PixelRect& pixels) {
 }
 
 void Renderer::beginScreenFrame() {
+    ENGINE_ASSERT(isScreenTarget(), "screen frame begun inside a render target");
+    beginRecording(_damage);
+}
+
+void Renderer::endScreenFrame(bool screenKeepsPixels) {
+    endRecording(screenKeepsPixels);
+    ++_screenFrame;
+}
+
+void Renderer::beginLayerFrame(GLuint framebuffer, Texture2D* texture, ScreenDamage& damage) {
+    ENGINE_ASSERT(!_recording, "layer frame begun while a frame is recorded");
+    const Target& screen = _targets.front();
+    pushTarget(framebuffer, screen.pixelsWide, screen.pixelsHigh, screen.projection, texture);
+    beginRecording(damage);
+}
+
+void Renderer::endLayerFrame() {
+    endRecording(true);
+    popTarget();
+}
+
+void Renderer::beginRecording(ScreenDamage& damage) {
     flush();
     _recording = true;
+    _recordDepth = _targets.size();
+    _recordDamage = &damage;
     _frameOrderBroken = false;
     _frame.clear();
     _frameRefs.clear();
 }
 
 void Renderer::record(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend) {
-    const Target& screen = _targets.front();
+    const Target& screen = _targets.back();
     const Vec2 pixels[4] = {
         toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, quad.tl.vertices),
         toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, quad.bl.vertices),
@@ -415,11 +439,12 @@ void Renderer::recordClear(const Color4F& color) {
     _frameRefs.push_back({nullptr, nullptr});
 }
 
-void Renderer::endScreenFrame(bool screenKeepsPixels) {
+void Renderer::endRecording(bool keepsPixels) {
     _recording = false;
-    const PixelRect screen = screenRect();
-    if (!screenKeepsPixels || _frameOrderBroken) _damage.invalidate();
-    const std::vector<PixelRect> rects = _damage.compare(_frame, screen);
+    ScreenDamage& damage = *_recordDamage;
+    const PixelRect screen = topRect();
+    if (!keepsPixels || _frameOrderBroken) damage.invalidate();
+    const std::vector<PixelRect> rects = damage.compare(_frame, screen);
     redraw(rects);
     _pixelsRedrawn = 0;
     for (const PixelRect& r : rects) _pixelsRedrawn += r.area();
@@ -428,12 +453,11 @@ void Renderer::endScreenFrame(bool screenKeepsPixels) {
         if (refs.state) refs.state->release();
     }
     _frameRefs.clear();
-    _damage.keep(_frame, screen);
-    ++_screenFrame;
+    damage.keep(_frame, screen);
 }
 
 void Renderer::redraw(const std::vector<PixelRect>& rects) {
-    Target& screen = _targets.front();
+    Target& screen = _targets.back();
     const std::vector<PixelRect> scissors = screen.scissors;
     for (const PixelRect& area : rects) {
         for (size_t i = 0; i < _frame.size(); ++i) {
@@ -457,7 +481,7 @@ void Renderer::redraw(const std::vector<PixelRect>& rects) {
 }
 
 void Renderer::setRedrawScissor(const PixelRect& rect) {
-    Target& screen = _targets.front();
+    Target& screen = _targets.back();
     if (screen.scissors.size() == 1 && screen.scissors.back() == rect) return;
     flush();
     screen.scissors.assign(1, rect);

@@ -85,6 +85,12 @@ public:
     // Drawing into render targets in between happens at once, as always.
     void beginScreenFrame();
     void endScreenFrame(bool screenKeepsPixels);
+    // The same for a layer: a framebuffer of the screen's size and projection (drawing
+    // into `texture`) that keeps its pixels, compared with its previous frame in
+    // `damage`. Drawn while no screen frame is being recorded; the layer is then shown
+    // by drawing its texture.
+    void beginLayerFrame(GLuint framebuffer, Texture2D* texture, ScreenDamage& damage);
+    void endLayerFrame();
     // The next frame redraws the whole screen.
     void invalidateScreen() { _damage.invalidate(); }
     // Counts finished screen frames; textures date their changes with it.
@@ -121,8 +127,11 @@ private:
     void activateTop();
     void drawBatch();
     PixelRect toPixels(const Rect& worldRect) const;
-    bool recording() const { return _recording && isScreenTarget(); }
-    PixelRect screenRect() const;
+    bool recording() const { return _recording && _targets.size() == _recordDepth; }
+    PixelRect topRect() const;
+    void beginRecording(ScreenDamage& damage);
+    // Compares, redraws and keeps the recorded frame of the top target.
+    void endRecording(bool keepsPixels);
     PixelRect currentClip() const;
     void record(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend);
     void recordClear(const Color4F& color);
@@ -146,6 +155,8 @@ private:
     unsigned _quads = 0;
 
     bool _recording = false;
+    size_t _recordDepth = 1;  // the target stack's size while its top is recorded
+    ScreenDamage* _recordDamage = nullptr;
     bool _frameOrderBroken = false;
     std::vector<ScreenItem> _frame;
     std::vector<ItemRefs> _frameRefs;

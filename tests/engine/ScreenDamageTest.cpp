@@ -5,6 +5,7 @@
 
 #include "EngineFixture.h"
 #include "actions/Actions.h"
+#include "actions/TransitionFade.h"
 #include "nodes/LayerColor.h"
 #include "nodes/RenderTexture.h"
 #include "nodes/Sprite.h"
@@ -230,8 +231,7 @@ TEST_F(PartialRedrawTest, EveryPartlyRedrawnFrameEqualsTheWholeFrame) {
         if (frame % 8 == 5) scene()->removeChildByTag(77);
         frames(1);
         const std::vector<unsigned char> partly = screen();
-        renderer->invalidateScreen();
-        director->drawScene();
+        director->drawSceneWhole();
         ASSERT_EQ(renderer->pixelsRedrawnLastFrame(), 640L * 960L);
         const std::vector<unsigned char> whole = screen();
         ASSERT_EQ(partly.size(), whole.size());
@@ -262,6 +262,40 @@ TEST_F(PartialRedrawTest, AStillFrameDrawsNothingAndAMovingSpriteOnlyItsTrail) {
     EXPECT_LE(redrawn, 40L * 36L);
     frames(1);
     EXPECT_EQ(renderer->pixelsRedrawnLastFrame(), 0);
+}
+
+// A fade draws its shown scene through a layer of its own: every frame of it, the old
+// scene's and the new one's, must equal the same frame drawn whole.
+TEST_F(PartialRedrawTest, EveryFrameOfAFadeEqualsTheWholeFrame) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Texture2D* tex = checker(32, {200, 40, 40, 255}, {40, 40, 200, 255});
+    auto busyScene = [tex](float x) {
+        engine::Scene* s = engine::Scene::create();
+        s->addChild(engine::LayerColor::create({20, 80, 20, 255}, 640, 960));
+        engine::Sprite* mover = engine::Sprite::createWithTexture(tex);
+        mover->setPosition(x, 300);
+        mover->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.4f, 90)));
+        s->addChild(mover);
+        engine::Sprite* still = engine::Sprite::createWithTexture(tex);
+        still->setPosition(500, 800);
+        s->addChild(still);
+        return s;
+    };
+    scene()->addChild(busyScene(100));
+    frames(2);
+    director->replaceScene(engine::TransitionFade::create(0.5f, busyScene(400)));
+    int fadeFrames = 0;
+    for (; director->isInTransition() && fadeFrames < 60; ++fadeFrames) {
+        frames(1);
+        const std::vector<unsigned char> partly = screen();
+        director->drawSceneWhole();
+        ASSERT_TRUE(partly == screen()) << "fade frame " << fadeFrames;
+    }
+    EXPECT_GE(fadeFrames, 28);
+    frames(1);
+    const std::vector<unsigned char> after = screen();
+    director->drawSceneWhole();
+    EXPECT_TRUE(after == screen()) << "the first frame after the fade";
 }
 
 // A window draws into a framebuffer of its own, which keeps its pixels between frames, and
