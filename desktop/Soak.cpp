@@ -201,9 +201,12 @@ void Soak::backgroundTrip() {
 void Soak::frame() {
     engine::Director* director = engine::Director::getInstance();
     if (director->isEnding()) return;
+    const unsigned long drawn = director->getTotalFrames();
     director->mainLoop();
     ++_frames;
-    if (_frames % kCheckRedrawEvery == 0) checkRedraw();
+    // Only a frame just drawn shows the scene as it is: in the background nothing is drawn
+    // while touches may still move things.
+    if (_frames % kCheckRedrawEvery == 0 && director->getTotalFrames() != drawn) checkRedraw();
     const std::string& shown = director->getShownSceneName();
     if (shown != _scene) {
         _scene = shown;
