@@ -413,13 +413,14 @@ void Renderer::record(const Quad& quad, Texture2D* texture, GLProgramState* stat
     item.stateVersion = state->version();
     item.blend = blend;
     item.opaqueInputs = state != GLProgramState::getDefault() && state != _plainState;
-    const PixelRect texels = texture->changedDuring(_screenFrame);
-    if (!texels.empty()) {
+    for (const PixelRect& texels : texture->changedDuring(_screenFrame)) {
         PixelRect shown;
         if (texelsOnScreen(quad, pixels, texels, texture->getPixelsWide(), texture->getPixelsHigh(), shown)) {
-            item.changed = shown.intersect(item.bounds);
+            shown = shown.intersect(item.bounds);
+            if (!shown.empty()) item.changed.push_back(shown);
         } else {
-            item.changed = item.bounds;
+            item.changed.assign(1, item.bounds);
+            break;
         }
     }
     texture->retain();

@@ -39,7 +39,8 @@ void DamageRegion::add(const PixelRect& rect) {
     const PixelRect r = rect.intersect(_screen);
     if (r.empty()) return;
     for (size_t i = 0; i < _rects.size(); ++i) {
-        if (_rects[i].overlaps(r) || mergeWaste(_rects[i], r) <= kFreeWaste) {
+        if (_rects[i].intersect(r) == r) return;
+        if (mergeWaste(_rects[i], r) <= kFreeWaste) {
             _rects[i] = _rects[i].unite(r);
             mergeInto(i);
             return;
@@ -65,14 +66,14 @@ void DamageRegion::add(const PixelRect& rect) {
     mergeInto(bestA);
 }
 
-// A grown rectangle may now overlap others: fold them in until none does.
+// A grown rectangle may now take others in cheaply: fold them in until none does.
 void DamageRegion::mergeInto(size_t index) {
     bool merged = true;
     while (merged) {
         merged = false;
         for (size_t j = 0; j < _rects.size(); ++j) {
             if (j == index) continue;
-            if (_rects[index].overlaps(_rects[j]) || mergeWaste(_rects[index], _rects[j]) <= kFreeWaste) {
+            if (mergeWaste(_rects[index], _rects[j]) <= kFreeWaste) {
                 _rects[index] = _rects[index].unite(_rects[j]);
                 _rects.erase(_rects.begin() + static_cast<long>(j));
                 if (j < index) --index;
@@ -111,7 +112,7 @@ std::vector<PixelRect> ScreenDamage::compare(const std::vector<ScreenItem>& fram
     }
     for (size_t i = 0; i < head; ++i) {
         if (sameDrawing(old[i], frame[i])) {
-            region.add(frame[i].changed);
+            for (const PixelRect& r : frame[i].changed) region.add(r);
         } else {
             region.add(old[i].bounds);
             region.add(frame[i].bounds);
@@ -119,7 +120,8 @@ std::vector<PixelRect> ScreenDamage::compare(const std::vector<ScreenItem>& fram
     }
     for (size_t i = head; i < n - tail; ++i) region.add(old[i].bounds);
     for (size_t i = head; i < m - tail; ++i) region.add(frame[i].bounds);
-    for (size_t i = 0; i < tail; ++i) region.add(frame[m - 1 - i].changed);
+    for (size_t i = 0; i < tail; ++i)
+        for (const PixelRect& r : frame[m - 1 - i].changed) region.add(r);
     return region.rects();
 }
 

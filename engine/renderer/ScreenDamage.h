@@ -21,22 +21,25 @@ struct ScreenItem {
     // Drawn with a program whose inputs the frame cannot see (textures of its own):
     // never taken as unchanged.
     bool opaqueInputs = false;
-    PixelRect clip;     // the scissor in force (the whole screen without one)
-    PixelRect bounds;   // the pixels it can touch, inside clip
-    PixelRect changed;  // where its texture's content changed since the last frame
+    PixelRect clip;                  // the scissor in force (the whole screen without one)
+    PixelRect bounds;                // the pixels it can touch, inside clip
+    std::vector<PixelRect> changed;  // where its texture's content changed since the last frame
 };
 
 // True when both items put the same pixels on the screen given the same texture content.
 bool sameDrawing(const ScreenItem& a, const ScreenItem& b);
 
-// Up to a few rectangles that together cover every pixel added; near or overlapping
-// rectangles merge, so the rectangles never overlap each other.
+// Up to a few rectangles that together cover every pixel added, inside a bounding
+// rectangle (the screen, a texture). A rectangle merges with another when the merge adds
+// few pixels that neither needs; rectangles may overlap (each is redrawn whole).
 class DamageRegion {
 public:
-    explicit DamageRegion(const PixelRect& screen) : _screen(screen) {}
+    explicit DamageRegion(const PixelRect& screen = PixelRect()) : _screen(screen) {}
     void add(const PixelRect& rect);
     void addScreen() { add(_screen); }
-    // The rectangles; one rectangle of the whole screen when most of it changed.
+    void clear() { _rects.clear(); }
+    bool empty() const { return _rects.empty(); }
+    // The rectangles; one rectangle of the whole bounds when most of it changed.
     std::vector<PixelRect> rects() const;
 
     static constexpr size_t kMaxRects = 6;

@@ -121,9 +121,14 @@ void Texture2D::noteChanged(const PixelRect& texels) {
     const uint64_t frame = Renderer::getInstance()->screenFrameNumber();
     if (_changedFrame != frame) {
         _changedFrame = frame;
-        _changed = PixelRect();
+        _changed = DamageRegion({0, 0, _pixelsWide, _pixelsHigh});
     }
-    _changed = _changed.unite(r);
+    _changed.add(r);
+}
+
+std::vector<PixelRect> Texture2D::changedDuring(uint64_t frame) const {
+    if (frame != _changedFrame) return {};
+    return _changed.rects();
 }
 
 bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {

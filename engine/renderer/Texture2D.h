@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "math/Geometry.h"
 #include "renderer/GL.h"
 #include "renderer/GLHandle.h"
 #include "renderer/PixelRect.h"
+#include "renderer/ScreenDamage.h"
 #include "renderer/VisibleOutline.h"
 
 namespace engine {
@@ -47,7 +49,7 @@ public:
     uint64_t getSerial() const { return _serial; }
     // Texels (row 0 at t = 0) whose content changed while the screen frame `frame` was
     // being prepared (Renderer::screenFrameNumber()); empty when none did.
-    PixelRect changedDuring(uint64_t frame) const { return frame == _changedFrame ? _changed : PixelRect(); }
+    std::vector<PixelRect> changedDuring(uint64_t frame) const;
     // Records that `texels` changed, clipped to the texture; the screen redraws where it
     // shows them.
     void noteChanged(const PixelRect& texels);
@@ -74,7 +76,7 @@ private:
     GLTexture _texture;
     uint64_t _serial = nextSerial();
     uint64_t _changedFrame = 0;
-    PixelRect _changed;
+    DamageRegion _changed;
     int _pixelsWide = 0;
     int _pixelsHigh = 0;
     float _contentScale = 1.f;

@@ -37,10 +37,14 @@ ScreenItem item(uint64_t texture, const PixelRect& bounds) {
 }
 
 bool covers(const std::vector<PixelRect>& rects, const PixelRect& r) {
-    // Every pixel of r lies in some rectangle (the rectangles never overlap).
-    long inside = 0;
-    for (const PixelRect& d : rects) inside += d.intersect(r).area();
-    return inside == r.area();
+    for (int y = r.y; y < r.top(); ++y) {
+        for (int x = r.x; x < r.right(); ++x) {
+            bool inside = false;
+            for (const PixelRect& d : rects) inside = inside || d.intersect({x, y, 1, 1}).area() == 1;
+            if (!inside) return false;
+        }
+    }
+    return true;
 }
 
 long area(const std::vector<PixelRect>& rects) {
@@ -84,7 +88,7 @@ TEST(ScreenDamage, OnlyWhatChangedIsRedrawn) {
     recoloured.quad.tl.colors = {255, 0, 0, 255};
     ScreenItem otherTexture = item(9, b);
     ScreenItem painted = item(2, b);
-    painted.changed = {310, 510, 8, 8};
+    painted.changed = {{310, 510, 8, 8}, {330, 530, 4, 4}};
     ScreenItem clipped = item(2, b);
     clipped.clip = {0, 0, 320, 960};
     const std::vector<Case> cases = {
@@ -92,7 +96,8 @@ TEST(ScreenDamage, OnlyWhatChangedIsRedrawn) {
         {"moved", {item(1, a), moved, item(3, c)}, {b, moved.bounds}, 60 * 60 + 64 * 64},
         {"recoloured", {item(1, a), recoloured, item(3, c)}, {b}, 40 * 40},
         {"another texture", {item(1, a), otherTexture, item(3, c)}, {b}, 40 * 40},
-        {"texture painted", {item(1, a), painted, item(3, c)}, {painted.changed}, 8 * 8},
+        // The two spots are near: one pass over both.
+        {"texture painted", {item(1, a), painted, item(3, c)}, painted.changed, 24 * 24},
         {"clip changed", {item(1, a), clipped, item(3, c)}, {b}, 40 * 40},
         {"removed", {item(1, a), item(3, c)}, {b}, 40 * 40},
         {"added",
@@ -116,17 +121,22 @@ TEST(ScreenDamage, ProgramsWithInputsOfTheirOwnAreAlwaysRedrawn) {
     EXPECT_TRUE(covers(damage.compare(again, kScreen), custom.bounds));
 }
 
-TEST(DamageRegion, RectanglesMergeUntilNoneOverlapAndManyBecomeFew) {
+TEST(DamageRegion, RectanglesCoverWhatWasAddedAndMergeWhenThatWastesLittle) {
     DamageRegion region(kScreen);
     region.add({0, 0, 100, 100});
     region.add({50, 50, 100, 100});
     region.add({400, 800, 20, 20});
     std::vector<PixelRect> rects = region.rects();
-    ASSERT_EQ(rects.size(), 2u);
-    EXPECT_FALSE(rects[0].overlaps(rects[1]));
+    EXPECT_EQ(rects.size(), 3u) << "merging the overlapping pair would redraw 5,000 pixels for nothing";
     EXPECT_TRUE(covers(rects, {0, 0, 100, 100}));
     EXPECT_TRUE(covers(rects, {50, 50, 100, 100}));
     EXPECT_TRUE(covers(rects, {400, 800, 20, 20}));
+
+    DamageRegion stroke(kScreen);
+    for (int i = 0; i < 10; ++i) stroke.add({100 + 4 * i, 200, 64, 64});
+    EXPECT_EQ(stroke.rects(), std::vector<PixelRect>{PixelRect({100, 200, 100, 64})}) << "dabs along a line";
+    stroke.add({120, 210, 10, 10});
+    EXPECT_EQ(stroke.rects().size(), 1u) << "a rectangle already covered adds nothing";
 
     DamageRegion scattered(kScreen);
     std::vector<PixelRect> added;
