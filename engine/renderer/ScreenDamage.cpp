@@ -100,28 +100,34 @@ std::vector<PixelRect> ScreenDamage::compare(const std::vector<ScreenItem>& fram
     }
     const std::vector<ScreenItem>& old = _previous;
     const size_t n = old.size(), m = frame.size();
-    // Items added or removed shift the rest: match the unchanged ends of both lists and
-    // count everything between them as changed. Lists of one length pair up one to one.
-    size_t head = 0, tail = 0;
-    if (n == m) {
-        head = n;
-    } else {
-        while (head < n && head < m && sameDrawing(old[head], frame[head])) ++head;
-        while (tail < n - head && tail < m - head && sameDrawing(old[n - 1 - tail], frame[m - 1 - tail]))
-            ++tail;
-    }
-    for (size_t i = 0; i < head; ++i) {
-        if (sameDrawing(old[i], frame[i])) {
-            for (const PixelRect& r : frame[i].changed) region.add(r);
-        } else {
-            region.add(old[i].bounds);
-            region.add(frame[i].bounds);
+    // Items drawn the same in both frames are matched in order; every other item, in
+    // either frame, changes the pixels under it. A pixel under matched items only sees
+    // the same drawings in the same order, so it needs no redraw unless their texture
+    // changed. Items added or removed are skipped over by looking a few items ahead.
+    size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (sameDrawing(old[i], frame[j])) {
+            for (const PixelRect& r : frame[j].changed) region.add(r);
+            ++i;
+            ++j;
+            continue;
         }
+        bool resynced = false;
+        for (size_t ahead = 1; ahead <= kLookAhead && !resynced; ++ahead) {
+            if (j + ahead < m && sameDrawing(old[i], frame[j + ahead])) {
+                for (; ahead > 0; --ahead) region.add(frame[j++].bounds);
+                resynced = true;
+            } else if (i + ahead < n && sameDrawing(old[i + ahead], frame[j])) {
+                for (; ahead > 0; --ahead) region.add(old[i++].bounds);
+                resynced = true;
+            }
+        }
+        if (resynced) continue;
+        region.add(old[i++].bounds);
+        region.add(frame[j++].bounds);
     }
-    for (size_t i = head; i < n - tail; ++i) region.add(old[i].bounds);
-    for (size_t i = head; i < m - tail; ++i) region.add(frame[i].bounds);
-    for (size_t i = 0; i < tail; ++i)
-        for (const PixelRect& r : frame[m - 1 - i].changed) region.add(r);
+    for (; i < n; ++i) region.add(old[i].bounds);
+    for (; j < m; ++j) region.add(frame[j].bounds);
     return region.rects();
 }
 

@@ -52,8 +52,8 @@ private:
 };
 
 // Keeps what the previous frame drew and tells which parts of the screen the next frame
-// changes: items present in both frames with the same drawing add only where their
-// texture changed; every other item adds its bounds, in the old frame and in the new.
+// changes: items matched in order across both frames with the same drawing add only where
+// their texture changed; every other item adds its bounds, in the old frame and the new.
 class ScreenDamage {
 public:
     // The rectangles of `frame` that differ from the previous frame (the whole screen
@@ -62,6 +62,9 @@ public:
     // `frame` becomes the previous frame (its contents are swapped out).
     void keep(std::vector<ScreenItem>& frame, const PixelRect& screen);
     void invalidate() { _valid = false; }
+
+    // How far past a changed item the comparison looks for the next matching one.
+    static constexpr size_t kLookAhead = 8;
 
 private:
     std::vector<ScreenItem> _previous;

@@ -104,6 +104,14 @@ TEST(ScreenDamage, OnlyWhatChangedIsRedrawn) {
          {item(1, a), item(2, b), item(4, {200, 200, 10, 10}), item(3, c)},
          {{200, 200, 10, 10}},
          100},
+        {"added while another moved",
+         {item(1, a), item(4, {200, 200, 10, 10}), item(2, b), item(3, {510, 100, 30, 30})},
+         {{200, 200, 10, 10}, c, {510, 100, 30, 30}},
+         100 + 40 * 30},
+        {"removed while another moved",
+         {item(2, b), item(3, {510, 100, 30, 30})},
+         {a, c, {510, 100, 30, 30}},
+         40 * 40 + 40 * 30},
     };
     for (const Case& test : cases) {
         ScreenDamage damage = after({item(1, a), item(2, b), item(3, c)});
