@@ -238,6 +238,11 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points) {
     const engine::Rect bounds(0.f, 0.f, pictureSize.width, pictureSize.height);
     engine::Renderer* renderer = engine::Renderer::getInstance();
     engine::GLProgramState* state = dabState();
+    engine::Texture2D* exact = targetOnCanvasGrid(canvas) ? _target->getTexture() : nullptr;
+    if (exact) {
+        renderer->flush();
+        exact->useNearestForExactDraws();
+    }
     for (const Vec2& world : points) {
         const Vec2 p = toPicture.apply(world);
         if (!bounds.containsPoint(p)) continue;
@@ -257,6 +262,29 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points) {
         canvas->end();
         renderer->flush();
     }
+    if (exact) exact->restoreFilter();
+}
+
+bool Scribble::targetOnCanvasGrid(RenderTexture* canvas) const {
+    // A shape places the target in the shape painter; only the plain painter is covered.
+    if (!_target || getTarget() != _target) return false;
+    // The brush drawn at its own size, upright and alone: a fragment at canvas pixel centre
+    // c samples the target at c minus the target's corner.
+    if (_brush->getScaleX() != 1.f || _brush->getScaleY() != 1.f || _brush->getRotationSkewX() != 0.f ||
+        _brush->getRotationSkewY() != 0.f || _brush->getSkewX() != 0.f || _brush->getSkewY() != 0.f ||
+        _brush->isFlippedX() || _brush->isFlippedY() || !_brush->getChildren().empty())
+        return false;
+    engine::Texture2D* target = _target->getTexture();
+    engine::Texture2D* pixels = canvas->getSprite()->getTexture();
+    if (!target || !pixels) return false;
+    const double scale = pixels->getContentScale();
+    if (target->getContentScale() != pixels->getContentScale()) return false;
+    const engine::Size& size = _target->getContentSize();
+    if (size.width * scale != target->getPixelsWide() || size.height * scale != target->getPixelsHigh())
+        return false;
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-3; };
+    const Vec2& at = _target->getPosition();
+    return whole((at.x - size.width / 2.0) * scale) && whole((at.y - size.height / 2.0) * scale);
 }
 
 void Scribble::antiAliasing(RenderTexture* canvas) {

@@ -119,6 +119,9 @@ private:
     // The state a dab is drawn with now: the solid variant's for solid output, else null
     // (the brush's own).
     engine::GLProgramState* dabState() const;
+    // True when every dab fragment samples the target at a texel's centre (the target's
+    // texels lie on the canvas's pixels), where nearest filtering gives linear's colour.
+    bool targetOnCanvasGrid(engine::RenderTexture* canvas) const;
 
     engine::GLProgramState* _solidState = nullptr;  // retained; gets every value _fullState gets
     engine::GLProgramState* _fullState = nullptr;   // retained: the brush's state it goes with

@@ -46,6 +46,15 @@ void GLStateCache::bindTexture(int unit, GLuint texture) {
     _textures[unit] = texture;
 }
 
+void GLStateCache::selectTexture(int unit, GLuint texture) {
+    if (unit < 0 || unit >= kMaxTextureUnits) return;
+    if (_activeUnit != unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        _activeUnit = unit;
+    }
+    bindTexture(unit, texture);
+}
+
 void GLStateCache::bindArrayBuffer(GLuint buffer) {
     if (buffer == _arrayBuffer) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);

@@ -16,6 +16,9 @@ public:
 
     void useProgram(GLuint program);
     void bindTexture(int unit, GLuint texture);
+    // Binds `texture` on `unit` and makes that unit the active one, as uploads and
+    // parameter changes (which act on the active unit's texture) need.
+    void selectTexture(int unit, GLuint texture);
     void bindArrayBuffer(GLuint buffer);
     void bindElementBuffer(GLuint buffer);
     void bindFramebuffer(GLuint framebuffer);

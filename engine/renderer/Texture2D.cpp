@@ -94,7 +94,7 @@ bool Texture2D::allocate(const unsigned char* premultipliedRgba) {
         return false;
     }
     _texture.reset(name);
-    GLStateCache::instance().bindTexture(kWorkUnit, name);
+    GLStateCache::instance().selectTexture(kWorkUnit, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _pixelsWide, _pixelsHigh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  premultipliedRgba);
@@ -135,7 +135,7 @@ bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {
     if (!premultipliedRgba || !_texture) return false;
     // Pixels put back by hand (a canvas after a lost context) keep changing afterwards.
     _hasOutline = false;
-    GLStateCache::instance().bindTexture(kWorkUnit, _texture.get());
+    GLStateCache::instance().selectTexture(kWorkUnit, _texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE,
                     premultipliedRgba);
@@ -145,10 +145,24 @@ bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {
 
 void Texture2D::applyFilter() {
     GLint filter = _linear ? GL_LINEAR : GL_NEAREST;
-    GLStateCache::instance().bindTexture(kWorkUnit, _texture.get());
+    GLStateCache::instance().selectTexture(kWorkUnit, _texture.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     noteAllChanged();
+}
+
+void Texture2D::useNearestForExactDraws() {
+    if (!_texture || !_linear) return;
+    GLStateCache::instance().selectTexture(kWorkUnit, _texture.get());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void Texture2D::restoreFilter() {
+    if (!_texture || !_linear) return;
+    GLStateCache::instance().selectTexture(kWorkUnit, _texture.get());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
 void Texture2D::setAntiAliasTexParameters() {

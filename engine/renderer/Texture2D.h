@@ -57,6 +57,12 @@ public:
 
     void setAntiAliasTexParameters();
     void setAliasTexParameters();
+    bool isAntiAliased() const { return _linear; }
+    // Nearest filtering for draws that sample only texel centres, where both filters give
+    // the same colour, and it costs less: not a change of what the texture shows.
+    // restoreFilter() puts the texture's own filter back. Flush pending draws first.
+    void useNearestForExactDraws();
+    void restoreFilter();
 
     // Re-creates the GL object after the context was lost: pictures loaded from a file
     // are decoded again, other pictures are uploaded from the kept copy, render-target

@@ -11,8 +11,11 @@
 #include "engine/GLTestEnvironment.h"
 #include "nodes/RenderTexture.h"
 #include "nodes/Sprite.h"
+#include "renderer/GL.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Texture2D.h"
 
 using engine::Color4B;
 using engine::Size;
@@ -351,3 +354,32 @@ TEST_F(ScribblePainterTest, InterpolateStepsFromTheStartAndNeverReachesTheEnd) {
 }
 
 }  // namespace
+
+// A target whose texels lie on the canvas's pixels is copied texel for texel whatever the
+// dab's sub-pixel position, and keeps its own linear filtering; half a pixel off the grid
+// it is sampled between texels.
+TEST_F(ScribblePainterTest, ATargetOnTheCanvasPixelsIsCopiedTexelForTexelAndKeepsItsFilter) {
+    Picture stripes(kSide, kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) stripes(x, y) = (x + y) % 2 ? kRed : kBlue;
+    engine::Texture2D* texture = setTarget(stripes)->getTexture();
+    texture->setAntiAliasTexParameters();
+    fillCanvas(kCanvasFill);
+    _node->paint(world({64.37f, 63.81f}));
+    Picture result = canvas();
+    for (int yUp = 56; yUp < 72; ++yUp)
+        for (int x = 56; x < 72; ++x)
+            ASSERT_TRUE(colorNear(pixel(result, x, yUp), stripes.at(x, kSide - 1 - yUp), 0))
+                << x << ", " << yUp;
+    EXPECT_TRUE(texture->isAntiAliased());
+    GLint filter = 0;
+    glBindTexture(GL_TEXTURE_2D, texture->getName());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    EXPECT_EQ(filter, GL_LINEAR);
+    engine::GLStateCache::instance().invalidate();
+
+    setTarget(stripes, Vec2(kSide / 2.f + 0.5f, kSide / 2.f))->getTexture()->setAntiAliasTexParameters();
+    _node->paint(world({64.f, 64.f}));
+    result = canvas();
+    EXPECT_TRUE(colorNear(pixel(result, 64, 64), Color4B(128, 0, 128, 255), 4));
+}
