@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "Scribble/ScribbleNode.h"
 #include "base/Director.h"
 #include "nodes/RenderTexture.h"
@@ -93,16 +94,10 @@ engine::Texture2D* paintPicture() {
 }  // namespace
 
 bool runDabsBenchmark(int dabs, int frames, int warmup) {
+    engine::GLView* view = benchView(kViewW, kViewH);
+    if (!view) return false;
     engine::Director* director = engine::Director::getInstance();
-    // One GL context for the whole run: the engine's caches hold objects of the first.
-    engine::GLView* view = director->getOpenGLView();
-    if (!view || view->getFrameSize() != engine::Size(kViewW, kViewH)) {
-        view = engine::GLView::createOffscreen(kViewW, kViewH);
-        if (!view) return false;
-        director->setOpenGLView(view);
-    }
     view->setDesignResolutionSize(kViewW, kViewH, engine::ResolutionPolicy::EXACT_FIT);
-    director->setFixedTimeStep(1.0 / 60);
 
     engine::Texture2D* brush = softBrush();
     engine::Texture2D* paint = paintPicture();

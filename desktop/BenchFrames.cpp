@@ -6,7 +6,20 @@
 #include <cstdio>
 
 #include "base/Director.h"
+#include "platform/GLView.h"
 #include "renderer/Renderer.h"
+
+engine::GLView* benchView(int width, int height) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    if (!view || !view->isOffscreen() || view->getFrameSize() != engine::Size(width, height)) {
+        view = engine::GLView::createOffscreen(width, height);
+        if (!view) return nullptr;
+        director->setOpenGLView(view);
+    }
+    director->setFixedTimeStep(1.0 / 60.0);
+    return view;
+}
 
 double timedFrame(bool whole, const std::function<void()>& input) {
     engine::Renderer* renderer = engine::Renderer::getInstance();

@@ -4,7 +4,17 @@
 #include <string>
 #include <vector>
 
-// Frame timing shared by the scene benchmarks.
+// View and frame timing shared by the benchmarks.
+
+namespace engine {
+class GLView;
+}
+
+// The Director's view when it is an offscreen `width` x `height` one, else a new offscreen
+// view handed to the Director. One GL context serves a whole run: the engine's caches hold
+// objects of the first, and a second offscreen view in one process does not draw. The
+// Director is put on the fixed 1/60 s clock. Null when no view can be made.
+engine::GLView* benchView(int width, int height);
 
 // Runs `input` (the frame's touches, which paint), then one frame of the Director, and
 // waits until it is drawn (a 1 x 1 read-back waits for the rasterizer); milliseconds.

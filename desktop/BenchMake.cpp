@@ -26,7 +26,6 @@
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
 #include "nodes/SpriteFrameCache.h"
-#include "platform/GLView.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
 #include "renderer/TextureCache.h"
@@ -151,16 +150,8 @@ bool measure(Figures& out, int frames, int warmup) {
 
 bool runMakeBenchmark(int frames, int warmup) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!benchView(kViewW, kViewH)) return false;
     engine::Director* director = engine::Director::getInstance();
-    // A second offscreen view in one process does not draw: reuse the one the other
-    // scene benchmarks made.
-    engine::GLView* view = director->getOpenGLView();
-    if (!view || view->getFrameSize().width != kViewW || view->getFrameSize().height != kViewH) {
-        view = engine::GLView::createOffscreen(kViewW, kViewH);
-        if (!view) return false;
-        director->setOpenGLView(view);
-    }
-    director->setFixedTimeStep(1.0 / 60.0);
 
     // The launch writes the database copy and the settings: keep them out of the
     // player's folder.

@@ -25,7 +25,6 @@
 #include "base/UserDefault.h"
 #include "nodes/Scene.h"
 #include "nodes/SpriteFrameCache.h"
-#include "platform/GLView.h"
 #include "renderer/Renderer.h"
 #include "renderer/TextureCache.h"
 
@@ -83,11 +82,8 @@ bool benchScene(const SceneEntry& entry, int frames, int warmup) {
 
 bool runScenesBenchmark(int frames, int warmup) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::GLView* view = engine::GLView::createOffscreen(kViewW, kViewH);
-    if (!view) return false;
+    if (!benchView(kViewW, kViewH)) return false;
     engine::Director* director = engine::Director::getInstance();
-    director->setOpenGLView(view);
-    director->setFixedTimeStep(1.0 / 60.0);
 
     // The launch writes the database copy and the settings: keep them out of the
     // player's folder.

@@ -20,7 +20,6 @@
 #include "base/UserDefault.h"
 #include "nodes/RenderTexture.h"
 #include "nodes/Scene.h"
-#include "platform/GLView.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
 
@@ -98,16 +97,8 @@ bool runSpaBenchmark(const std::string& dataDir, int frames, int warmup) {
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
+    if (!benchView(kViewW, kViewH)) return false;
     engine::Director* director = engine::Director::getInstance();
-    // A view left by an earlier benchmark of the same run is reused: replacing it would
-    // take its GL context away.
-    engine::GLView* view = director->getOpenGLView();
-    if (!view || view->getFrameSize().width != kViewW || view->getFrameSize().height != kViewH) {
-        view = engine::GLView::createOffscreen(kViewW, kViewH);
-        if (!view) return false;
-        director->setOpenGLView(view);
-    }
-    director->setFixedTimeStep(1.0 / 60);
     GameApplication app;
     bool ok = app.applicationDidFinishLaunching();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "base/Director.h"
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
@@ -56,12 +57,10 @@ struct Mover {
 }  // namespace
 
 bool runSpritesBenchmark(int count, int frames, int warmup) {
-    engine::GLView* view = engine::GLView::createOffscreen(kViewW, kViewH);
+    engine::GLView* view = benchView(kViewW, kViewH);
     if (!view) return false;
     engine::Director* director = engine::Director::getInstance();
-    director->setOpenGLView(view);
     view->setDesignResolutionSize(kViewW, kViewH, engine::ResolutionPolicy::EXACT_FIT);
-    director->setFixedTimeStep(1.0 / 60);
 
     std::vector<unsigned char> pixels = discPixels();
     engine::Image* image = engine::Image::create();
