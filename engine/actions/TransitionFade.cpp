@@ -96,12 +96,7 @@ void TransitionFade::drawVeil(Renderer& renderer) const {
                         static_cast<uint8_t>(_color.g * alpha / 255),
                         static_cast<uint8_t>(_color.b * alpha / 255), alpha);
     const Rect r = visibleWorldRect(renderer.getProjection());
-    Quad quad;
-    quad.tl = {{r.getMinX(), r.getMaxY()}, color, {0.f, 0.f}};
-    quad.bl = {{r.getMinX(), r.getMinY()}, color, {0.f, 1.f}};
-    quad.tr = {{r.getMaxX(), r.getMaxY()}, color, {1.f, 0.f}};
-    quad.br = {{r.getMaxX(), r.getMinY()}, color, {1.f, 1.f}};
-    renderer.addQuad(quad, nullptr, nullptr,
+    renderer.addQuad(rectQuad(r, color), nullptr, nullptr,
                      alpha == 255 ? BlendFunc::DISABLE : BlendFunc::ALPHA_PREMULTIPLIED);
 }
 

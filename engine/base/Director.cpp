@@ -228,13 +228,7 @@ bool Director::drawFadeThroughLayer() {
     }
     renderer->beginScreenFrame();
     const Rect r = visibleWorldRect(renderer->getProjection());
-    const Color4B white{255, 255, 255, 255};
-    // The layer's rows run bottom-up, like the screen's.
-    Quad quad;
-    quad.tl = {{r.getMinX(), r.getMaxY()}, white, {0.f, 1.f}};
-    quad.bl = {{r.getMinX(), r.getMinY()}, white, {0.f, 0.f}};
-    quad.tr = {{r.getMaxX(), r.getMaxY()}, white, {1.f, 1.f}};
-    quad.br = {{r.getMaxX(), r.getMinY()}, white, {1.f, 0.f}};
+    const Quad quad = rectQuad(r, {255, 255, 255, 255}, true);
     if (_transition->getVeilOpacity() < 255)
         renderer->addQuad(quad, _fadeLayer->getTexture(), nullptr, BlendFunc::DISABLE);
     _transition->drawVeil(*renderer);

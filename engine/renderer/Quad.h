@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/Color.h"
+#include "math/Geometry.h"
 #include "math/Vec2.h"
 
 namespace engine {
@@ -16,5 +17,17 @@ struct V2F_C4B_T2F {
 struct Quad {
     V2F_C4B_T2F tl, bl, tr, br;
 };
+
+// A quad over `rect` showing the whole texture: texture row 0 at the top for pictures, or
+// at the bottom (`rowsUp`) for render targets, whose rows run bottom-up like the screen's.
+inline Quad rectQuad(const Rect& rect, Color4B color, bool rowsUp = false) {
+    const float top = rowsUp ? 1.f : 0.f, bottom = 1.f - top;
+    Quad quad;
+    quad.tl = {{rect.getMinX(), rect.getMaxY()}, color, {0.f, top}};
+    quad.bl = {{rect.getMinX(), rect.getMinY()}, color, {0.f, bottom}};
+    quad.tr = {{rect.getMaxX(), rect.getMaxY()}, color, {1.f, top}};
+    quad.br = {{rect.getMaxX(), rect.getMinY()}, color, {1.f, bottom}};
+    return quad;
+}
 
 }  // namespace engine

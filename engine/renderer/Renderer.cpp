@@ -238,13 +238,8 @@ void Renderer::copyToDefaultFramebuffer(Texture2D* frame) {
     const Target& screen = _targets.front();
     // Vertices straight in clip space; the frame's rows run bottom-up like the window's.
     pushTarget(0, screen.pixelsWide, screen.pixelsHigh, Mat4::identity());
-    const Color4B white{255, 255, 255, 255};
-    Quad quad;
-    quad.tl = {{-1.f, 1.f}, white, {0.f, 1.f}};
-    quad.bl = {{-1.f, -1.f}, white, {0.f, 0.f}};
-    quad.tr = {{1.f, 1.f}, white, {1.f, 1.f}};
-    quad.br = {{1.f, -1.f}, white, {1.f, 0.f}};
-    addQuad(quad, frame, nullptr, BlendFunc::DISABLE);
+    addQuad(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), frame, nullptr,
+            BlendFunc::DISABLE);
     popTarget();
 }
 
