@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -249,11 +250,34 @@ TEST_F(FileUtilsTest, RelativeFoldersAreTakenFromTheCurrentDirectory) {
     files->setPicturesPath(savedPictures);
 }
 
+// Sets an environment variable for one test and puts its old value back (or removes it).
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : _name(name) {
+        const char* value = std::getenv(name);
+        _had = value != nullptr;
+        if (_had) _saved = value;
+    }
+    ~ScopedEnv() {
+        if (_had)
+            setenv(_name, _saved.c_str(), 1);
+        else
+            unsetenv(_name);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* _name;
+    bool _had = false;
+    std::string _saved;
+};
+
 TEST_F(FileUtilsTest, DefaultFoldersFollowTheEnvironment) {
     std::string savedWritable = files->getWritablePath();
     std::string savedPictures = files->getPicturesPath();
-    const char* home = std::getenv("HOME");
-    std::string savedHome = home ? home : "";
+    ScopedEnv home("HOME"), dataHome("XDG_DATA_HOME"), pictures("XDG_PICTURES_DIR"),
+        configHome("XDG_CONFIG_HOME");
 
     setenv("XDG_DATA_HOME", (dir.path() + "xdgdata").c_str(), 1);
     setenv("XDG_PICTURES_DIR", (dir.path() + "xdgpics").c_str(), 1);
@@ -279,8 +303,6 @@ TEST_F(FileUtilsTest, DefaultFoldersFollowTheEnvironment) {
     files->setPicturesPath("");
     EXPECT_EQ(files->getPicturesPath(), dir.path() + "home/Pictures/");
 
-    unsetenv("XDG_CONFIG_HOME");
-    setenv("HOME", savedHome.c_str(), 1);
     files->setWritablePath(savedWritable);
     files->setPicturesPath(savedPictures);
 }

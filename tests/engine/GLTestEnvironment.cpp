@@ -14,7 +14,6 @@ const auto* gRegistered = ::testing::AddGlobalTestEnvironment(new GLTestEnvironm
 }  // namespace
 
 void GLTestEnvironment::SetUp() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     gView = engine::GLView::createOffscreen(kFrameWidth, kFrameHeight);
     ASSERT_NE(gView, nullptr) << "no offscreen GLES 2 context";
     gView->retain();
