@@ -25,7 +25,7 @@ engine::RenderTexture* makeupPhoto() {
             if (engine::Bone* bone = armature->getBone(name))
                 bone->addDisplay(std::string("make2/model/1/") + name + ".png", 0);
         }
-        for (const char* name : {"model", "hair", "blink"}) {
+        for (const char* name : {"model", "hair"}) {
             if (engine::Bone* bone = armature->getBone(name)) bone->changeDisplayWithIndex(-1, true);
         }
         armature->setPosition(ZRVisibleRect::getPosition(320.f, 480.f, false, false, false, false));

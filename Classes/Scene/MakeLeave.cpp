@@ -5,6 +5,7 @@
 #include "Utils/MyAdManager.h"
 #include "Utils/UserManager.h"
 #include "armature/Armature.h"
+#include "armature/ArmatureAnimation.h"
 #include "armature/Bone.h"
 #include "base/EventKeyboard.h"
 #include "base/Log.h"
@@ -49,6 +50,9 @@ void Make::showBoneForPhoto(const char* boneName, int displayIndex) {
 }
 
 void Make::takeMakeupPhoto() {
+    // Her idle loop starts with open eyes: restarting it poses her so the photo never
+    // catches a blink.
+    if (_armature) _armature->getAnimation()->playWithIndex(0, 0);
     showBoneForPhoto("model", -1);
     showBoneForPhoto("hair", -1);
     const engine::Size size = getContentSize();

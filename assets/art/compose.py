@@ -57,7 +57,6 @@ def main():
             if r["isinitshow"] == 1:
                 show[r["name"]] = f"{prefix}/model/{a.model}/{r['name']}.png"
         if a.armature == "MAKE":
-            hide.add("blink")
             show["lipstick"] = "make2/lipstick/0.png"
     hide.update(a.hide)
     for kv in a.show:

@@ -10,6 +10,7 @@
 #include "Scribble/ScribbleArmatureNode.h"
 #include "Utils/UserManager.h"
 #include "armature/Armature.h"
+#include "armature/ArmatureAnimation.h"
 #include "armature/Bone.h"
 #include "base/AutoreleasePool.h"
 #include "nodes/Layer.h"
@@ -250,6 +251,39 @@ TEST_F(MakeTest, MakeupPhotoHoldsThePaintedFaceAfterTheSceneIsGone) {
     EXPECT_EQ(imagePixel(image, {180.f, 430.f}).a, 0);
     // The eyes are in.
     EXPECT_GT(imagePixel(image, {230.f, 650.f}).a, 200);
+}
+
+// She blinks every few seconds by squashing her eyes; leaving in the middle of a blink still
+// photographs her eyes open, with the lashes and eye whites all there.
+TEST_F(MakeTest, MakeupPhotoNeverCatchesABlink) {
+    UserManager::getInstance()->setMakeTexture(nullptr);
+    ASSERT_NE(showMake(), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        tap(kNext);
+        seconds(1.0);
+    }
+    engine::ArmatureAnimation* idle = _make->getArmature()->getAnimation();
+    constexpr float kClosed = 203.f, kFrameRate = 60.f;
+    float ahead = kClosed - idle->getCurrentFrame();
+    if (ahead < 0.f) ahead += 300.f;
+    idle->update(ahead / kFrameRate);
+    _make->getArmature()->updateBoneTransforms();
+    ASSERT_LT(_make->getArmature()->getBone("eyes")->getTweenOffset().scaleY, 0.5f);
+    tap(kNext);
+    frames(1);
+    engine::RenderTexture* photo = UserManager::getInstance()->getMakeTexture();
+    ASSERT_NE(photo, nullptr);
+    engine::Image* image = photo->newImage();
+    ASSERT_NE(image, nullptr);
+    // The left eye, from the lash line to below the iris: open, most of it is drawn.
+    int drawn = 0, all = 0;
+    for (int y = 620; y < 670; y += 2) {
+        for (int x = 214; x < 274; x += 2) {
+            ++all;
+            drawn += imagePixel(image, {static_cast<float>(x), static_cast<float>(y)}).a > 128;
+        }
+    }
+    EXPECT_GT(drawn, all / 2);
 }
 
 // Back on the first page returns to the spa; the back key and reset ask first.

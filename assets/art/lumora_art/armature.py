@@ -35,18 +35,14 @@ def breathing(amount):
                                        {"frame": IDLE, "y": 0}]}
 
 
-def squash_blink(bone, at=200):
-    """A blink for a bone that the scene may hide: the eyes close by squashing, no display change."""
-    return {"name": bone, "frames": [{"frame": 0}, {"frame": at - 2}, {"frame": at + 3, "scY": 0.12},
-                                     {"frame": at + 8}, {"frame": IDLE}]}
-
-
-def display_blink(bone, at=200):
-    """A blink through a bone of closed eyes: shown for eight frames every loop, hidden otherwise.
-    The extra hiding key frames put it away soon after the scene shows it at set-up."""
-    frames = [{"frame": f, "display": -1} for f in (0, 1, 10, 60, 120)]
-    frames += [{"frame": at, "display": 0}, {"frame": at + 8, "display": -1}, {"frame": IDLE, "display": -1}]
-    return {"name": bone, "frames": frames}
+def squash_blink(bone, at=200, scale=0.12, drop=0.0):
+    """A blink by squashing the bone about its picture's centre to `scale` (negative turns it
+    upside down) and moving it `drop` points down, with no display change, so it works on a
+    bone the scene hides or paints on."""
+    closed = {"frame": at + 3, "scY": scale}
+    if drop:
+        closed["y"] = -drop
+    return {"name": bone, "frames": [{"frame": 0}, {"frame": at - 2}, closed, {"frame": at + 8}, {"frame": IDLE}]}
 
 
 def write(path, armatures):

@@ -3,7 +3,9 @@
 Each bone has a window (centre x, centre y, width, height) in design coordinates (y down). All
 pictures of a bone share its window, so a swapped picture or a paint canvas lands where the
 bone's first picture sits. Canvases that the scenes pre-fill or stamp by painting once at the
-armature's origin have windows centred on that origin, (320, 480)."""
+armature's origin have windows centred on that origin, (320, 480). The whole-figure window is
+720 wide, as wide as the backgrounds, so her shoulders reach past both edges of the widest
+screen the game lays out for (3:4, 720 x 960 points)."""
 import math
 import random
 
@@ -13,7 +15,7 @@ from . import princess as P
 
 ORIGIN = (320, 480)
 WINDOWS = {
-    "full": (320, 480, 640, 960),
+    "full": (320, 480, 720, 960),
     "eyes": (330, 311, 336, 112),
     "lids": (330, 290, 372, 112),
     "brows": (330, 248, 300, 48),
@@ -218,7 +220,6 @@ def make_model(reg, n, m):
     picture(reg, f"make2/model/{n}/eyes.png", "eyes", lambda s: P.eye_whites(s, m))
     picture(reg, f"make2/model/{n}/lens.png", "eyes", lambda s: P.iris(s, m))
     picture(reg, f"make2/model/{n}/eyelash.png", "eyes", lambda s: P.lash_line(s))
-    picture(reg, f"make2/model/{n}/blink.png", "eyes", lambda s: P.closed_eyes(s, m, lids=True))
     picture(reg, f"make2/model/{n}/eyebrow.png", "brows", lambda s: P.eyebrows(s, m["brow"]))
 
 

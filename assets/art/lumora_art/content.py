@@ -102,8 +102,12 @@ MAKE_LAYERS = [
     ("model", "full", None), ("blush", "cheeks", ""), ("facepaint", "face", ""), ("glitter", "face", ""),
     ("nose", "nose", None), ("lips", "lips", None), ("lipstick", "lips", ""), ("eyeshadow", "lids", ""),
     ("eyes", "eyes", None), ("lens", "eyes", None), ("eyeliner", "eyes", ""), ("eyelash", "eyes", None),
-    ("blink", "eyes", None), ("eyebrow", "brows", None), ("hair", "full", None), ("sticker", "dot", ""), ("gem", "dot", ""),
+    ("eyebrow", "brows", None), ("hair", "full", None), ("sticker", "dot", ""), ("gem", "dot", ""),
 ]
+
+# She blinks by squashing her open eye away, so the eyeshadow under it shows on the lid, and by
+# turning the liner and lash arch upside down onto the closed lash line.
+MAKE_BLINK = [("eyes", 0.02, 12.0), ("lens", 0.02, 12.0), ("eyeliner", -0.3, 12.0), ("eyelash", -0.3, 12.0)]
 
 
 def colour_icon(kind, i):
@@ -228,4 +232,5 @@ def make(reg, db, out):
     for name, window, pic in MAKE_LAYERS:
         pic = pic if pic else (BLANK if pic == "" else f"make2/model/1/{name}.png")
         layers.append((name, [display(window, pic)]))
-    return armature.export("KAVO1041_MAKE", layers, [armature.display_blink("blink")])
+    blink = [armature.squash_blink(bone, scale=k, drop=d) for bone, k, d in MAKE_BLINK]
+    return armature.export("KAVO1041_MAKE", layers, blink)

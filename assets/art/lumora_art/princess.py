@@ -58,7 +58,7 @@ def skin(s, m, outfit):
     for ex in (126, 534):
         out.append(ellipse(ex, 335, 24, 38, fill=sk, stroke=OUTLINE, sw=3))
         out.append(ellipse(ex + (6 if ex < 300 else -6), 338, 10, 20, fill=sh, opacity=0.7))
-    shoulders = ("M284,630 C250,676 150,690 64,716 C8,734 -24,790 -24,980 L664,980 C664,790 632,734 576,716 "
+    shoulders = ("M284,630 C250,676 150,690 64,716 C0,734 -64,790 -64,980 L704,980 C704,790 640,734 576,716 "
                  "C490,690 410,676 376,630 Z")
     out.append(path(shoulders, fill=body, stroke=OUTLINE, sw=3))
     out.append(path(NECK, fill=body))
@@ -161,14 +161,11 @@ def lash_line(s, colour=LINE, thick=7.0, flicks=3, length=1.0):
     return g(out)
 
 
-def closed_eyes(s, m=None, lids=False):
-    """Closed eyes: a lash curve over the lower third; with `lids`, skin covers the open eye."""
+def closed_eyes(s):
+    """Closed eyes: a lash curve over the lower third."""
     out = []
     for (cx, cy), side in zip(EYES, (-1, 1)):
         k = _mirror(side)
-        if lids and m:
-            out.append(g(path(eye_shape(cx, cy, side), fill=m["skin"], stroke=m["skin"], sw=16)))
-            out.append(path(f"M{cx - 40 * k},{cy - 22} Q{cx},{cy - 38} {cx + 40 * k},{cy - 18}", stroke=m["shade"], sw=3, opacity=0.8))
         out.append(path(f"M{cx - 52 * k},{cy + 2} Q{cx - 10 * k},{cy + 30} {cx + 46 * k},{cy + 6}", stroke=LINE, sw=6.5))
         for i in range(3):
             bx = cx - (44 - i * 14) * k
@@ -299,16 +296,16 @@ def bow_tails(s, phase, sw=3.0):
 
 def spa_outfit(s):
     f = s.lin([(0, "#ffffff"), (1, "#e9f7f1")])
-    out = [path("M-24,820 C120,760 220,790 330,780 C440,790 540,760 664,820 L664,980 L-24,980 Z", fill=f, stroke=OUTLINE, sw=3)]
-    for i in range(12):
+    out = [path("M-64,836 C120,760 220,790 330,780 C440,790 540,760 704,836 L704,980 L-64,980 Z", fill=f, stroke=OUTLINE, sw=3)]
+    for i in range(-1, 13):
         out.append(path(f"M{-10 + i * 60},{800 + (i % 2) * 8} q16,-10 32,0", stroke="#bfe6d6", sw=3))
-    out.append(path("M-24,860 C200,820 460,820 664,860", stroke="#ffb8cc", sw=6))
+    out.append(path("M-64,876 C200,820 460,820 704,876", stroke="#ffb8cc", sw=6))
     return g(out)
 
 
 def make_outfit(s):
     f = s.lin([(0, "#e8dcff"), (1, "#bfa6ee")])
-    out = [path("M-24,800 C120,750 230,770 330,800 C430,770 540,750 664,800 L664,980 L-24,980 Z", fill=f, stroke=OUTLINE, sw=3),
+    out = [path("M-64,816 C120,750 230,770 330,800 C430,770 540,750 704,816 L704,980 L-64,980 Z", fill=f, stroke=OUTLINE, sw=3),
            path("M240,780 C280,800 300,830 330,830 C360,830 380,800 420,780", stroke="#ffffff", sw=5, opacity=0.7)]
     out.append(path("M300,806 C280,780 262,784 264,804 C266,826 292,822 304,812 Z M360,806 C380,780 398,784 396,804 C394,826 368,822 356,812 Z",
                     fill="#ff9fbd", stroke=OUTLINE, sw=2.5))
