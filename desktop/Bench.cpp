@@ -11,6 +11,8 @@
 #include "BenchScenes.h"
 #include "BenchSpa.h"
 #include "BenchSprites.h"
+#include "base/FileUtils.h"
+#include "base/UserDefault.h"
 
 namespace {
 
@@ -48,6 +50,11 @@ int runBenchmarks(const CommandLine& cl) {
     } else {
         ok = runScenesBenchmark();
         ok = runMakeBenchmark() && ok;
+        // Those two launch in folders of their own and remove them; the spa's runs in this run's.
+        if (!cl.dataDir.empty()) {
+            engine::FileUtils::getInstance()->setWritablePath(cl.dataDir);
+            engine::UserDefault::getInstance()->reload();
+        }
         ok = runSpaBenchmark(cl.dataDir) && ok;
     }
     if (!ok) std::fprintf(stderr, "lumora: a benchmark failed\n");

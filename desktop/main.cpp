@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "DemoSession.h"
 #include "GameApplication.h"
+#include "RunFolders.h"
 #include "Soak.h"
 #include "base/Director.h"
 #include "base/FileUtils.h"
@@ -26,19 +27,6 @@ void configureFiles(const CommandLine& cl) {
     if (!cl.assetsDir.empty()) files->setResourceRoot(cl.assetsDir);
     if (!cl.dataDir.empty()) files->setWritablePath(cl.dataDir);
     if (!cl.picturesDir.empty()) files->setPicturesPath(cl.picturesDir);
-}
-
-// The demo starts as a first launch in its own folders, so it never touches the
-// player's settings or album and always plays the same.
-void prepareDemoFolders(CommandLine& cl) {
-    if (cl.outDir.empty()) cl.outDir = "out/demo";
-    std::error_code ec;
-    std::filesystem::create_directories(cl.outDir, ec);
-    if (cl.dataDir.empty()) {
-        cl.dataDir = cl.outDir + "/data";
-        std::filesystem::remove_all(cl.dataDir, ec);
-    }
-    if (cl.picturesDir.empty()) cl.picturesDir = cl.outDir;
 }
 
 int runScript(const std::string& source, const std::string& shotDir) {
@@ -74,7 +62,10 @@ int main(int argc, char** argv) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
-    if (cl.demo) prepareDemoFolders(cl);
+    // The demo, soaks and benchmarks start as a first launch in folders of their own, so
+    // they never touch the player's settings or album and always play the same.
+    RunFolders runFolders;
+    if ((cl.demo || cl.soakEvents > 0 || !cl.bench.empty()) && !runFolders.prepare(cl)) return 2;
     configureFiles(cl);
     if (!cl.bench.empty()) return runBenchmarks(cl);
 
@@ -90,7 +81,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lumora: no display; playing the demo headless instead\n");
             cl.headless = cl.demo = true;
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            prepareDemoFolders(cl);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (!runFolders.prepare(cl)) return 2;
             configureFiles(cl);
         }
     }

@@ -63,6 +63,13 @@ bool GLView::init(const std::string& title, int width, int height, bool offscree
         return false;
     }
     _video.started = true;
+    // With no display SDL falls back to a driver whose windows nobody sees; a window
+    // there would run forever unseen, so it counts as no window at all.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!offscreen && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        logError("VIEW: no display to show a window on (SDL's video driver is %s)", driver);
+        return false;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

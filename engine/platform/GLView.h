@@ -37,7 +37,8 @@ public:
 
     // A resizable window of frame size w x h pixels, shown scaled down to fit the
     // desktop (keeping its aspect) when it is larger; vsync on. Null (logged) when SDL
-    // cannot make the window or a GLES 2.0 context. Auto-released.
+    // cannot make the window or a GLES 2.0 context, or has no display to show it on (its
+    // video driver is offscreen or dummy). Auto-released.
     static GLView* createWithWindow(const std::string& title, int width, int height);
     // A hidden surface of w x h pixels for headless runs (SDL's offscreen driver unless
     // SDL_VIDEODRIVER names another); vsync off. Null (logged) on failure. Auto-released.

@@ -89,9 +89,10 @@ def render_all(registry, out_root, jobs=None, verbose=True):
         if manifest.get(pic.path) != k or not present:
             todo.append(pic)
     done = 0
+    os.makedirs(out_root, exist_ok=True)
     try:
         if todo:
-            with tempfile.TemporaryDirectory(prefix="lumora-art-") as tmpdir, \
+            with tempfile.TemporaryDirectory(prefix=".lumora-art-", dir=out_root) as tmpdir, \
                     concurrent.futures.ThreadPoolExecutor(max_workers=jobs or os.cpu_count() or 2) as pool:
                 futures = {pool.submit(_render_one, p, out_root, tmpdir): p for p in todo}
                 for fut in concurrent.futures.as_completed(futures):

@@ -81,7 +81,9 @@ def build(job, out_dir):
     """Renders, encodes and checks one job; returns its figures. Raises on failure."""
     final = os.path.join(out_dir, job.path)
     os.makedirs(os.path.dirname(final), exist_ok=True)
-    with tempfile.TemporaryDirectory(prefix="soundgen-") as work:
+    # Scratch files live beside the result, so the final rename never crosses file systems
+    # (a /tmp of its own is common).
+    with tempfile.TemporaryDirectory(prefix=".soundgen-", dir=os.path.dirname(final)) as work:
         samples = job.recipe.render(work)
         if len(samples) < job.channels:
             raise RuntimeError(f"{job.path}: rendered no audio")
