@@ -47,9 +47,9 @@ constexpr float kItemHeight = 100.f;
 constexpr float kScrollSeconds = 1.f;
 const engine::Size kListSize(110.f, 500.f);
 const engine::Size kItemSize(110.f, 100.f);
-const engine::Vec2 kFacePosition(325.f, 740.f);
-constexpr float kFaceScaleX = 0.1615f;
-constexpr float kFaceScaleY = 0.1624f;
+// The make-up photo is the whole make-up scene; this lays its close-up face on the figure's head.
+const engine::Vec2 kFacePosition(322.2f, 709.84f);
+constexpr float kFaceScale = 0.28f;
 constexpr const char* kShowTimer = "nextShow";
 constexpr const char* kVoiceTimer = "playManSound";
 
@@ -199,7 +199,7 @@ void Dress::placeMakeupFace() {
     if (!_makeupFace) return;
     _makeupFace->setFlippedY(shown->isFlippedY());
     _makeupFace->setPosition(placed(kFacePosition.x, kFacePosition.y));
-    _makeupFace->setScale(kFaceScaleX, kFaceScaleY);
+    _makeupFace->setScale(kFaceScale);
     _container->addChild(_makeupFace, kFaceZ);
 }
 
@@ -211,7 +211,10 @@ void Dress::initModelDress() {
             if (engine::Node* display = bone->getDisplayRenderNode()) display->setVisible(false);
         }
     }
-    addClothes("hair_1", UserManager::getInstance()->getModelid() - 1);
+    const int model = UserManager::getInstance()->getModelid();
+    addClothes("hair_1", model - 1);
+    // Her arms lie over the clothes (a hand on her hip, the other holding the bag).
+    addClothes("arms", model);
 }
 
 void Dress::hideBone(const std::string& name) {

@@ -75,8 +75,8 @@ def main():
         w, h = w / a.scale, h / a.scale
         parts.append(f'<image x="{x - w / 2}" y="{960 - y - h / 2}" width="{w}" height="{h}" href="{folder}/{pic}"/>')
     if a.photo:
-        w, h = 640 * 0.1615, 960 * 0.1624
-        parts.append(f'<image x="{325 - w / 2}" y="{960 - 740 - h / 2}" width="{w}" height="{h}" '
+        w, h = 640 * 0.28, 960 * 0.28
+        parts.append(f'<image x="{322.2 - w / 2}" y="{960 - 709.84 - h / 2}" width="{w}" height="{h}" '
                      f'preserveAspectRatio="none" href="file://{os.path.abspath(a.photo)}"/>')
     bones = sorted(enumerate(arm["bones"]), key=lambda ib: (ib[1].get("z", 0), ib[0]))
     for _, b in bones:

@@ -136,11 +136,11 @@ TEST(DressSession, EveryCategoryDressesHerAndTheShowGetsHerPicture) {
         std::vector<int> rgba;
         const char* what;
     } expected[] = {
-        {306, 760, {255, 230, 214, 255}, "her cheek"},
-        {313, 766, {43, 58, 99, 255}, "her made-up eye, from the make-up photo"},
-        {327, 600, {164, 215, 200, 255}, "the green top chosen last"},
-        {310, 300, {250, 250, 250, 255}, "the white trousers"},
-        {390, 490, {247, 210, 138, 255}, "the yellow bag in her hand"},
+        {325, 693, {255, 230, 214, 255}, "her chin"},
+        {301, 754, {43, 58, 99, 255}, "her made-up eye, from the make-up photo"},
+        {340, 590, {172, 104, 211, 255}, "the purple corset chosen last"},
+        {310, 310, {122, 158, 218, 255}, "the blue trousers"},
+        {377, 468, {183, 215, 248, 255}, "the blue purse in her hand"},
         {5, 5, {0, 0, 0, 0}, "no background"},
         {580, 480, {0, 0, 0, 0}, "no category list"},
         {580, 900, {0, 0, 0, 0}, "no bar"},

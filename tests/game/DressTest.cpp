@@ -129,6 +129,7 @@ TEST_F(DressTest, FirstEntryDressesEachPrincessAsTheTableSays) {
         EXPECT_EQ(worn(dress, "top"), item("top", 0));
         EXPECT_EQ(worn(dress, "bottom"), item("bottom", 0));
         EXPECT_EQ(worn(dress, "shoes"), item("shoes", 0));
+        EXPECT_EQ(worn(dress, "arms"), item("arms", model)) << "her own arms over the clothes";
         for (const char* hidden : {"model", "crown", "earrings", "necklace", "dress", "bag"})
             EXPECT_EQ(worn(dress, hidden), "") << hidden;
         EXPECT_EQ(dress->getArmature()->getBone("model")->getDisplayIndex(), -1);
@@ -142,9 +143,9 @@ TEST_F(DressTest, FirstEntryDressesEachPrincessAsTheTableSays) {
         ASSERT_NE(dress->getMakeupFace(), nullptr);
         EXPECT_EQ(dress->getMakeupFace()->getParent(), container);
         EXPECT_EQ(dress->getMakeupFace()->getLocalZOrder(), 2);
-        EXPECT_EQ(dress->getMakeupFace()->getPosition(), engine::Vec2(325.f, 740.f));
-        EXPECT_FLOAT_EQ(dress->getMakeupFace()->getScaleX(), 0.1615f);
-        EXPECT_FLOAT_EQ(dress->getMakeupFace()->getScaleY(), 0.1624f);
+        EXPECT_EQ(dress->getMakeupFace()->getPosition(), engine::Vec2(322.2f, 709.84f));
+        EXPECT_FLOAT_EQ(dress->getMakeupFace()->getScaleX(), 0.28f);
+        EXPECT_FLOAT_EQ(dress->getMakeupFace()->getScaleY(), 0.28f);
         EXPECT_EQ(dress->getArmature()->getLocalZOrder(), 3);
         EXPECT_EQ(traced("music").back(), json({{"file", "dress.mp3"}, {"loop", true}}));
     }

@@ -1,11 +1,51 @@
 """Dress-up content from the "dress" rows: worn items, chooser icons, category buttons, the dress
 models, the dress armature and the character-choice pictures."""
-from . import armature, figure, princess, ui
-from .svg import OUTLINE, Svg, circle, fmt, g, rect
+from . import accessories, armature, clothes, figure, princess, ui
+from .svg import Svg, fmt, g
 from .content import rows, BLANK
 
-LAYERS = ["model", "hair_1", "shoes", "bottom", "top", "dress", "necklace", "bag", "earrings", "crown"]
-MODEL_WINDOW = (320, 481, 160, 662)  # centred on the model sprite's point (320, 479) from the bottom
+HAIR_VARIANTS = [  # items 4 to 7: the wardrobe's own styles (hairstyles.py) and their colours
+    (5, "#f7a8c8", "#d9749c", "#ffe0ee"), (6, "#7a4a2a", "#4e2c16", "#b07a52"),
+    (7, "#5a7fd6", "#3a57a8", "#a8c4ff"), (8, "#f3e3c0", "#cfb78a", "#fffaf0"),
+]
+
+
+def hair_item(s, i):
+    if i < 4:
+        m = princess.MODELS[i + 1]
+    else:
+        st, base, shade, hi = HAIR_VARIANTS[i - 4]
+        m = dict(princess.MODELS[1], style=st, hair=base, hair_shade=shade, hair_hi=hi)
+    return figure.hair(s, m)
+
+
+def _items(drawings):
+    return lambda s, i: drawings[i](s)
+
+LAYERS = ["model", "hair_1", "shoes", "bottom", "top", "dress", "arms", "necklace", "bag", "earrings", "crown"]
+ICON_SIZE = 120
+MODEL_WINDOW = (320, 481, 184, 684)  # centred on the model sprite's point (320, 479) from the bottom
+
+# Picture windows (centre x, centre y, width, height; dress design space, y down): each holds
+# every item of its category on the figure.
+WINDOWS = {
+    "hair_1": (325, 342, 178, 510), "top": (325, 352, 154, 172), "bottom": (325, 584, 224, 404),
+    "dress": (325, 542, 300, 548), "shoes": (330, 724, 104, 188), "necklace": (325, 306, 80, 60),
+    "earrings": (325, 234, 140, 52), "crown": (325, 112, 110, 88), "bag": (398, 488, 96, 104),
+    "arms": (325, 412, 184, 196), "model": (320, 480, 4, 4),
+}
+
+# Crowns are drawn at the close-up's proportions and worn a third larger on the figure's head.
+CROWN_SIZE = "translate(325,142) scale(1.3) translate(-325,-142)"
+ITEMS = {"hair_1": hair_item, "top": _items(clothes.TOPS), "bottom": _items(clothes.BOTTOMS),
+         "dress": _items(clothes.DRESSES), "shoes": _items(accessories.SHOES),
+         "necklace": _items(accessories.NECKLACES), "earrings": _items(accessories.EARRINGS),
+         "crown": lambda s, i: g(accessories.CROWNS[i](s), transform=CROWN_SIZE), "bag": _items(accessories.BAGS)}
+
+# Chooser icons and category buttons: the square of the figure each category is seen through.
+ICON_VIEWS = {"hair_1": (236, 100, 178, 178), "top": (250, 268, 150, 150), "bottom": (205, 384, 240, 240),
+              "dress": (170, 270, 310, 310), "shoes": (282, 724, 96, 96), "necklace": (303, 279, 44, 44),
+              "earrings": (256, 212, 24, 24), "crown": (283, 70, 84, 84), "bag": (350, 440, 96, 96)}
 
 
 def _nested(inner, x, y, w, h, view):
@@ -14,22 +54,20 @@ def _nested(inner, x, y, w, h, view):
             f'viewBox="{fmt(vx)} {fmt(vy)} {fmt(vw)} {fmt(vh)}">{inner}</svg>')
 
 
-ICON_VIEWS = {"earrings": (281.7, 194, 24, 24), "hair_1": (247, 128, 160, 160), "top": (262, 236, 130, 130),
-              "bottom": (212, 340, 230, 230), "dress": (187, 244, 280, 280)}
-
-
-def icon_view(category):
-    if category in ICON_VIEWS:
-        return ICON_VIEWS[category]
-    d = figure.icon_doc(category)
-    return d.view
+# The item each category button shows: one that says what the category holds at button size.
+BUTTON_ITEMS = {"earrings": 4, "shoes": 1, "bag": 3}
 
 
 def category_button(category):
     def content(s, cx, cy, r):
-        inner = figure.ITEMS[category](s, 0)
-        return _nested(inner, cx - r * 0.78, cy - r * 0.78, r * 1.56, r * 1.56, icon_view(category))
+        inner = ITEMS[category](s, BUTTON_ITEMS.get(category, 0))
+        return _nested(inner, cx - r * 0.78, cy - r * 0.78, r * 1.56, r * 1.56, ICON_VIEWS[category])
     return ui.round_button(84, ("#fff4f8", "#f7c6d6"), content)
+
+
+def item_doc(category):
+    cx, cy, w, h = WINDOWS[category]
+    return Svg(w, h, view=(cx - w / 2, cy - h / 2, w, h))
 
 
 def dress_model(s, m):
@@ -47,12 +85,12 @@ def select_picture(n, centre, hit):
     w, h = int(w + 1.999), int(h + 1.999)
     s = Svg(w, h, view=(cx - w / 2, cy - h / 2, w, h))
     m = princess.MODELS[n]
-    k = rh / 282.0
-    gown = {1: 0, 2: 3, 3: 1, 4: 2}[n]
-    tiara = {1: 0, 2: 2, 3: 3, 4: 1}[n]
-    inner = g([figure.body(s, m), figure.shoes(s, n), figure.gown(s, gown), figure.necklace(s, n), figure.hair(s, m),
-               figure.face_features(s, m), figure.earrings(s, n), figure.crown(s, tiara)],
-              transform=f"translate({fmt(rx + rw / 2)},{fmt(top + 6)}) scale({fmt(k)}) translate({fmt(-figure.CX)},-140)")
+    k = rh / 330.0
+    gown = clothes.DRESSES[{1: 0, 2: 3, 3: 1, 4: 6}[n]]
+    tiara = accessories.CROWNS[{1: 0, 2: 3, 3: 2, 4: 1}[n]]
+    inner = g([figure.body(s, m), figure.hair(s, m), gown(s), figure.arms(s, m), accessories.NECKLACES[n](s),
+               figure.face_features(s, m), accessories.EARRINGS[n](s), tiara(s)],
+              transform=f"translate({fmt(rx + rw / 2)},{fmt(top + 4)}) scale({fmt(k)}) translate({fmt(-figure.CX)},-92)")
     s.add(inner)
     return s
 
@@ -68,14 +106,16 @@ def build(reg, db):
         name = c["name"]
         if name not in LAYERS:
             raise ValueError(f"dress category {name!r} has no bone in the dress armature")
-        if c["iconcount"] and name not in figure.ITEMS:
+        if c["iconcount"] and name not in ITEMS:
             raise ValueError(f"dress category {name!r} has items but no drawing")
+        if c["iconcount"] > 8:
+            raise ValueError(f"dress category {name!r} has {c['iconcount']} items; eight are drawn")
         for i in range(c["iconcount"]):
-            s = figure.item_doc(name)
-            s.add(figure.ITEMS[name](s, i))
+            s = item_doc(name)
+            s.add(ITEMS[name](s, i))
             reg.add(f"dress/{name}/{i}.png", s)
-            s = Svg(100, 100, view=icon_view(name))
-            s.add(figure.ITEMS[name](s, i))
+            s = Svg(ICON_SIZE, ICON_SIZE, view=ICON_VIEWS[name])
+            s.add(ITEMS[name](s, i))
             reg.add(f"dress/{name}/icon/{i}.png", s)
         if c["id"] < 10:
             reg.add(f"dressui/{name}.png", category_button(name))
@@ -87,11 +127,14 @@ def build(reg, db):
         s = Svg(w, h, view=(cx - w / 2, cy - h / 2, w, h))
         s.add(dress_model(s, m))
         reg.add(f"dress/model/{n}.png", s)
+        s = item_doc("arms")
+        s.add(figure.arms(s, m))
+        reg.add(f"dress/arms/{n}.png", s)
         centre, hit = SELECT[n]
         reg.add(f"select/select_{n}.png", select_picture(n, centre, hit))
     layers = []
     for bone in LAYERS:
-        cx, cy, _, _ = figure.WINDOWS[bone]
-        pic = BLANK if bone == "model" else f"dress/{bone}/0.png"
+        cx, cy, _, _ = WINDOWS[bone]
+        pic = {"model": BLANK, "arms": "dress/arms/1.png"}.get(bone, f"dress/{bone}/0.png")
         layers.append((bone, [(pic, cx - 320, 480 - cy)]))
     return armature.export("KAVO1041_DRESS", layers, [armature.breathing(1.0)])

@@ -8,6 +8,9 @@ drawn so the tools and masks land on it:
     lips   centred at (326, 481)                 -> design (326, 479)
     cheeks around (200, 420) and (460, 420)      -> design (200, 540), (460, 540)
 The face axis is x = 330 (the head is turned a touch towards the left of the screen)."""
+import re
+
+from . import hairstyles
 from .svg import OUTLINE, circle, ellipse, fmt, g, path, rect, mix, darker, lighter, sparkle_path
 
 AXIS = 330
@@ -204,6 +207,8 @@ def eyebrows(s, colour, shape="soft", thick=8.0):
 def _hair_parts(m, kind):
     """(back path, [bang paths], [strand paths]) for the princess's style."""
     st = m["style"]
+    if st in hairstyles.STYLES:
+        return hairstyles.STYLES[st]()
     cap = ("M330,38 C178,36 84,150 82,300 C80,350 90,390 110,410 C130,420 150,400 160,380 L500,380 "
            "C510,400 530,420 550,410 C570,390 580,350 578,300 C576,150 482,36 330,38 Z")
     if st == 1:  # long golden waves, side-swept bangs
@@ -248,14 +253,17 @@ def _hair_parts(m, kind):
 
 
 def hair(s, m, kind="make", sw=3.0, body_mask=None, face_xf=None):
-    """Her hair. kind "make" and "dress" wear it loose; "spa" wraps a towel band over the bangs."""
+    """Her hair. kind "make" and "dress" wear it loose; "spa" wraps a towel band over the bangs.
+    For "dress" every part of the back hair is filled on its own, so where two parts overlap
+    the hair stays solid (the dress figure cuts its own holes for her ears)."""
     back, bangs, strands = _hair_parts(m, kind)
     base, shade, hi = m["hair"], m["hair_shade"], m["hair_hi"]
     fill = s.lin([(0, lighter(base, 0.12)), (1, mix(base, shade, 0.4))], units="userSpaceOnUse", x1=0, y1=0, x2=0, y2=1200)
     cut = path(FACE, fill="#000") + path(NECK, fill="#000")
     mask_inner = rect(-2000, -2000, 5000, 6000, fill="#fff") + cut + (body_mask or "")
     mk = s.mask(mask_inner)
-    out = [g([path(back, fill=OUTLINE, stroke=OUTLINE, sw=sw * 2), path(back, fill=fill)], mask=mk)]
+    parts = [p for p in re.split(r"(?=M)", back) if p.strip()] if kind == "dress" else [back]
+    out = [g([path(p, fill=OUTLINE, stroke=OUTLINE, sw=sw * 2) for p in parts] + [path(p, fill=fill) for p in parts], mask=mk)]
     out.append(g([path(d, stroke=shade, sw=sw * 1.3, opacity=0.6) for d in strands], mask=mk))
     if kind == "spa":
         out.append(towel_band(s, sw))
