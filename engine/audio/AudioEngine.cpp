@@ -62,6 +62,13 @@ void AudioEngine::ensureOpen() {
     logInfo("AUDIO: device open (%s), %d channels", SDL_GetCurrentAudioDriver(), kChannels);
 }
 
+void AudioEngine::reset() {
+    shutdown();
+    _lastId = 0;
+    _musicVolume = 1.0f;
+    _effectsVolume = 1.0f;
+}
+
 void AudioEngine::shutdown() {
     if (_open) {
         Mix_HaltChannel(-1);

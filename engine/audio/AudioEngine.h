@@ -25,6 +25,8 @@ public:
     // Stops everything, frees every sound and closes the device; the next call opens
     // it again. The platform calls it before SDL_Quit.
     void shutdown();
+    // shutdown(), with the volumes back at 1 and effect ids counted from the start.
+    void reset();
     // True when a real (or dummy) audio device is open.
     bool isDeviceOpen();
 

@@ -143,6 +143,38 @@ void Director::recordSceneShown(Scene* scene) {
     Trace::instance().record("scene", {{"name", name}});
 }
 
+void Director::reset() {
+    cancelTouch();
+    if (_transition) _transition->finish();
+    if (Scene* old = _runningScene) {
+        _runningScene = nullptr;
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    releaseAndNull(_fadeLayer);
+    _fadeDamage.invalidate();
+    _scheduler.unscheduleAll();
+    _scheduler.setTimeScale(1.f);
+    _actionManager.removeAllActions();
+    _eventDispatcher.removeAllEventListeners();
+    setOpenGLView(nullptr);
+    _contentScale = 1.f;
+    _animationInterval = 1.0 / 60.0;
+    _fixedStep = 0.0;
+    _totalTime = 0.0;
+    _deltaTime = 0.f;
+    _frames = 0;
+    _clockStarted = false;
+    _animating = true;
+    _paused = false;
+    _displayStats = false;
+    _ending = false;
+    _shownSceneName.clear();
+    Trace::instance().setTime(0.0);
+}
+
 // --- the frame ---
 
 void Director::mainLoop() {

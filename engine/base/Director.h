@@ -92,6 +92,11 @@ public:
     void setDisplayStats(bool display) { _displayStats = display; }
     bool isDisplayStats() const { return _displayStats; }
 
+    // Back to the state of a fresh start: the running scene (and a fade) ends, the finger
+    // is cancelled, timers, actions and listeners go, the view is released and the clock
+    // (and the trace's) stands at zero with the default settings.
+    void reset();
+
     // Asks the host to leave its loop.
     void end() { _ending = true; }
     bool isEnding() const { return _ending; }

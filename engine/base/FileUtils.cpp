@@ -148,6 +148,10 @@ FileUtils::FileUtils()
       _writablePath(defaultWritablePath()),
       _picturesPath(defaultPicturesPath()) {}
 
+void FileUtils::reset() {
+    *this = FileUtils();
+}
+
 void FileUtils::setResourceRoot(const std::string& root) {
     _resourceRoot = absoluteFolder(root);
 }

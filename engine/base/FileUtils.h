@@ -68,6 +68,9 @@ public:
     std::string getPicturesPath() const;
     void setPicturesPath(const std::string& path);
 
+    // Every path back to its default.
+    void reset();
+
 private:
     FileUtils();
 

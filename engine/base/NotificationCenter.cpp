@@ -35,6 +35,11 @@ void NotificationCenter::removeAllObservers(void* target) {
     _observers.erase(removed, _observers.end());
 }
 
+void NotificationCenter::removeAll() {
+    for (const std::shared_ptr<Observer>& o : _observers) o->active = false;
+    _observers.clear();
+}
+
 int NotificationCenter::postNotification(const std::string& name, Ref* object) {
     // A snapshot, so that callbacks can change the list; the shared entries keep a
     // callback alive while it runs even if its observer is removed meanwhile.

@@ -24,6 +24,8 @@ public:
     bool addObserver(void* target, Callback callback, const std::string& name);
     void removeObserver(void* target, const std::string& name);
     void removeAllObservers(void* target);
+    // Every observer of every target.
+    void removeAll();
 
     // Calls every observer of `name`, in the order they were added; returns how many
     // were called. `object` is handed on as it is (not retained).

@@ -25,9 +25,13 @@ std::string UserDefault::getFilePath() const {
 }
 
 void UserDefault::reload() {
+    unload();
+    ensureLoaded();
+}
+
+void UserDefault::unload() {
     _values = nlohmann::json::object();
     _loaded = false;
-    ensureLoaded();
 }
 
 void UserDefault::ensureLoaded() {

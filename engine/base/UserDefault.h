@@ -36,6 +36,10 @@ public:
     // directory again (after the directory changed, or in tests).
     void reload();
 
+    // Forgets the values in memory without reading or writing; the next use reads the
+    // file of the writable directory of that time.
+    void unload();
+
     // Full path of the settings file.
     std::string getFilePath() const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GLTestEnvironment.h"
+#include "app/Engine.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "nodes/Scene.h"
@@ -14,21 +15,16 @@ protected:
     static constexpr double kStep = 1.0 / 60.0;
 
     void SetUp() override {
+        engine::init(GLTestEnvironment::view());
         engine::Director* director = engine::Director::getInstance();
-        director->setOpenGLView(GLTestEnvironment::view());
         director->setFixedTimeStep(kStep);
-        director->startAnimation();
-        director->resume();
         _scene = engine::Scene::create();
         director->replaceScene(_scene);
         engine::AutoreleasePool::instance().drain();
     }
 
-    void TearDown() override {
-        // The test's nodes go with its scene, so nothing leaks into the next test.
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        engine::AutoreleasePool::instance().drain();
-    }
+    // Before the fixture's members (its folders) go, so nothing is written after them.
+    void TearDown() override { engine::shutdown(); }
 
     void frames(int count) {
         for (int i = 0; i < count; ++i) engine::Director::getInstance()->mainLoop();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/Engine.h"
 #include "base/AutoreleasePool.h"
 #include "platform/GLView.h"
 #include "renderer/Image.h"
@@ -9,6 +10,17 @@
 
 namespace {
 engine::GLView* gView = nullptr;
+
+// Whatever a test did, the next one starts on a fresh engine and the view as it was made.
+class FreshEngineAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        engine::shutdown();
+        if (gView) {
+            gView->setDesignResolutionSize(GLTestEnvironment::kFrameWidth, GLTestEnvironment::kFrameHeight,
+                                           engine::ResolutionPolicy::SHOW_ALL);
+        }
+    }
+};
 
 const auto* gRegistered = ::testing::AddGlobalTestEnvironment(new GLTestEnvironment);
 }  // namespace
@@ -18,12 +30,13 @@ void GLTestEnvironment::SetUp() {
     ASSERT_NE(gView, nullptr) << "no offscreen GLES 2 context";
     gView->retain();
     engine::AutoreleasePool::instance().drain();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEngineAfterEachTest);
 }
 
 void GLTestEnvironment::TearDown() {
-    // The view (and its context) stays until the process ends: the engine's caches
-    // still hold GL objects that are deleted at exit.
-    engine::AutoreleasePool::instance().drain();
+    // The engine lets go of its GL objects while the context still exists.
+    engine::shutdown();
+    releaseAndNull(gView);
 }
 
 engine::GLView* GLTestEnvironment::view() {

@@ -15,8 +15,10 @@ class Texture2D;
 }  // namespace engine
 
 // Boots one offscreen GLES 2 view for the whole test program (640 x 960, design
-// resolution equal to the frame). Registered by GLTestEnvironment.cpp; a test program
-// of another folder adds that file to its sources to get the same context.
+// resolution equal to the frame). After each test the engine is shut down
+// (engine::shutdown) and the view's design resolution restored, so tests run in any
+// order in one process. Registered by GLTestEnvironment.cpp; a test program of another
+// folder adds that file to its sources to get the same context.
 class GLTestEnvironment : public ::testing::Environment {
 public:
     static constexpr int kFrameWidth = 640;

@@ -37,14 +37,6 @@ protected:
         ASSERT_TRUE(engine::Trace::instance().open(tracePath()));
     }
 
-    void TearDown() override {
-        engine::Trace::instance().close();
-        engine::AudioEngine::getInstance()->stopAllEffects();
-        engine::AudioEngine::getInstance()->stopBackgroundMusic();
-        EngineTest::TearDown();
-        engine::FileUtils::getInstance()->setWritablePath("");
-    }
-
     // Shows `layer` in a scene of its own at once (no fade).
     template <class T>
     T* show(T* layer) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioEngine.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -103,12 +105,15 @@ TEST(SoundPaths, EveryNamedSoundResolvesToAnMp3) {
 class LoopSeam : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        // The engine's own device goes first; only the audio part of SDL is started and
+        // stopped here, so the shared view keeps its video.
+        engine::AudioEngine::getInstance()->shutdown();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
     }
     void TearDown() override {
         Mix_CloseAudio();
-        SDL_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 };
 
