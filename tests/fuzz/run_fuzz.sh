@@ -10,8 +10,23 @@ read -r -a sources < "$here/${name}_fuzz.sources"
 paths=()
 for s in "${sources[@]}"; do paths+=("$root/$s"); done
 binary="$out/${name}_fuzz"
-clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root/engine" -I"$root/Classes" "$here/${name}_fuzz.cpp" "${paths[@]}" -lpugixml -lsqlite3 -o "$binary"
+# Every file the binary was made from, this script included; the binary is made again
+# only when one of them is newer than it, or gone.
+deps="$binary.deps"
+up_to_date() {
+  [ -x "$binary" ] && [ -f "$deps" ] || return 1
+  local file
+  while read -r file; do
+    [ -e "$file" ] && ! [ "$file" -nt "$binary" ] || return 1
+  done < "$deps"
+}
+if ! up_to_date; then
+  flags=(-std=c++17 -I"$root/engine" -I"$root/Classes")
+  clang++ "${flags[@]}" -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    "$here/${name}_fuzz.cpp" "${paths[@]}" -lpugixml -lsqlite3 -o "$binary"
+  { clang++ "${flags[@]}" -MM "$here/${name}_fuzz.cpp" "${paths[@]}" | tr -d '\\' | tr ' ' '\n' | grep -v ':$'
+    printf '%s\n' "$here/${name}_fuzz.sources" "$here/run_fuzz.sh"; } | grep . | sort -u > "$deps"
+fi
 # New inputs go to a scratch folder so the seed corpus in the source tree stays as written.
 scratch="$out/${name}_corpus"
 rm -rf "$scratch"
