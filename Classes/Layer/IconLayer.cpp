@@ -11,13 +11,18 @@
 #include "Utils/ZRVisibleRect.h"
 #include "base/EventDispatcher.h"
 #include "base/EventListenerTouchOneByOne.h"
+#include "base/Touch.h"
 #include "nodes/Sprite.h"
 #include "ui/Button.h"
 
 namespace {
 constexpr int kCloseZ = 20;
-constexpr float kCellY = 65.f;
 constexpr int kIconTagBase = 100;
+constexpr int kRingTag = 50;
+// The strip lies along the bottom of the screen, under her feet.
+const engine::Vec2 kStripCentre(320.f, 76.f);
+const engine::Vec2 kClosePosition(604.f, 146.f);
+const engine::Size kStripSize(636.f, 156.f);
 }  // namespace
 
 IconLayer* IconLayer::create() {
@@ -35,6 +40,8 @@ std::string IconLayer::iconPath(const std::string& name, long index) {
 }
 
 bool IconLayer::initIconLayer() {
+    // No veil: the doll above the strip stays in full view while she is dressed.
+    removeAllChildren();
     if (Clothes* clothes = UserManager::getInstance()->getClothes()) {
         _iconCount = clothes->getIconCount() > 0 ? clothes->getIconCount() : 0;
         _categoryName = clothes->getName();
@@ -42,28 +49,29 @@ bool IconLayer::initIconLayer() {
 
     engine::Sprite* background = engine::Sprite::create("dressui/popup_bg.png");
     if (!background) {
-        // Without its picture the chooser keeps its size, so the icons still fit.
+        // Without its picture the strip keeps its size, so the icons still fit.
         background = engine::Sprite::create();
-        background->setContentSize(engine::Size(560.f, 620.f));
+        background->setContentSize(kStripSize);
     }
-    ZRVisibleRect::setPosition(background, engine::Vec2(320.f, 480.f), false, false, false, false);
+    ZRVisibleRect::setPosition(background, kStripCentre, false, true, false, false);
     addChild(background);
+    _background = background;
     _popupWidth = background->getContentSize().width;
     _popupHeight = background->getContentSize().height;
     const int width = static_cast<int>(_popupWidth);
     const int height = static_cast<int>(_popupHeight);
 
     engine::Button* close = engine::Button::create("dressui/close.png");
-    close->setPosition(ZRVisibleRect::getPosition(606.f, 764.f, false, false, false, false));
+    close->setPosition(
+        ZRVisibleRect::getPosition(kClosePosition.x, kClosePosition.y, false, true, false, false));
     close->addTouchEventListener(
         [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onBtn(sender, type); });
     addChild(close, kCloseZ, kCloseTag);
 
     _table = engine::TableView::create(
-        this, engine::Size(static_cast<float>(width - 20), static_cast<float>(height - 30)));
-    _table->setDirection(engine::ScrollView::Direction::VERTICAL);
-    _table->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TOP_DOWN);
-    _table->setPosition(engine::Vec2(10.f, 10.f));
+        this, engine::Size(static_cast<float>(width - 20), static_cast<float>(height - 16)));
+    _table->setDirection(engine::ScrollView::Direction::HORIZONTAL);
+    _table->setPosition(engine::Vec2(10.f, 8.f));
     _table->setDelegate(this);
     background->addChild(_table);
     return true;
@@ -72,10 +80,14 @@ bool IconLayer::initIconLayer() {
 void IconLayer::onEnter() {
     ParentLayer::onEnter();
     if (_touchBlockInstalled) return;
-    // Claims every touch its children leave, so nothing beneath the popup gets one.
+    // Claims the touches on the strip that its icons leave; the rest of the screen (the
+    // category list, the bars) stays in play.
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        return _background && _background->getBoundingBox().containsPoint(
+                                  _background->getParent()->convertToNodeSpace(touch->getLocation()));
+    };
     listener->onTouchMoved = [](engine::Touch*, engine::Event*) {};
     listener->onTouchEnded = [](engine::Touch*, engine::Event*) {};
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
@@ -83,7 +95,7 @@ void IconLayer::onEnter() {
 }
 
 ssize_t IconLayer::numberOfCellsInTableView(engine::TableView*) {
-    return _iconCount / kColumns + (_iconCount % kColumns > 0 ? 1 : 0);
+    return _iconCount;
 }
 
 engine::Size IconLayer::tableCellSizeForIndex(engine::TableView* table, ssize_t) {
@@ -91,34 +103,55 @@ engine::Size IconLayer::tableCellSizeForIndex(engine::TableView* table, ssize_t)
 }
 
 engine::Size IconLayer::cellSizeForTable(engine::TableView*) {
-    return engine::Size(_popupWidth, kRowHeight);
+    return engine::Size(kCellWidth, _popupHeight - 16.f);
 }
 
 engine::TableViewCell* IconLayer::tableCellAtIndex(engine::TableView* table, ssize_t index) {
-    engine::TableViewCell* row = table->dequeueCell();
-    if (row)
-        row->removeAllChildren();
+    engine::TableViewCell* cell = table->dequeueCell();
+    if (cell)
+        cell->removeAllChildren();
     else
-        row = engine::TableViewCell::create();
+        cell = engine::TableViewCell::create();
 
-    const int step = static_cast<int>(_popupWidth / kColumns - 5.f);
-    for (int k = 1; k <= kColumns; ++k) {
-        const long item = static_cast<long>(index) * kColumns + k - 1;
-        if (item >= _iconCount) break;
-        engine::Sprite* cell = engine::Sprite::create("dressui/cell_bg.png");
-        if (!cell) cell = engine::Sprite::create();
-        cell->setPosition(engine::Vec2(static_cast<float>(step / 2 + step * (k - 1)), kCellY));
-        row->addChild(cell);
+    const long item = static_cast<long>(index);
+    engine::Sprite* back = engine::Sprite::create("dressui/cell_bg.png");
+    if (!back) back = engine::Sprite::create();
+    back->setPosition(engine::Vec2(kCellWidth / 2.f, (_popupHeight - 16.f) / 2.f));
+    cell->addChild(back);
 
-        ButtonSprite* icon = ButtonSprite::create(iconPath(_categoryName, item));
-        const engine::Size size = cell->getContentSize();
-        icon->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f));
-        icon->setOnClickListener(this, &IconLayer::onSel);
-        icon->setTag(kIconTagBase + k);
-        icon->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(item)));
-        cell->addChild(icon);
+    ButtonSprite* icon = ButtonSprite::create(iconPath(_categoryName, item));
+    const engine::Size size = back->getContentSize();
+    icon->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    icon->setOnClickListener(this, &IconLayer::onSel);
+    icon->setTag(kIconTagBase);
+    icon->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(item)));
+    back->addChild(icon);
+    if (item == _chosen) addRing(back);
+    return cell;
+}
+
+void IconLayer::setChosen(long index) {
+    _chosen = index;
+    if (!_table) return;
+    // Only the rings change: the icons stay, since one of them may be reporting its tap.
+    for (engine::TableViewCell* cell : _table->getShownCells()) {
+        if (cell->getChildren().empty()) continue;
+        engine::Node* back = cell->getChildren().at(0);
+        engine::Node* icon = back->getChildByTag(kIconTagBase);
+        if (!icon) continue;
+        const long item = static_cast<long>(reinterpret_cast<intptr_t>(icon->getUserData()));
+        engine::Node* ring = back->getChildByTag(kRingTag);
+        if (item != _chosen && ring) ring->removeFromParent();
+        if (item == _chosen && !ring) addRing(back);
     }
-    return row;
+}
+
+void IconLayer::addRing(engine::Node* back) {
+    if (engine::Sprite* ring = engine::Sprite::create("dressui/cell_sel.png")) {
+        const engine::Size size = back->getContentSize();
+        ring->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f));
+        back->addChild(ring, 1, kRingTag);
+    }
 }
 
 void IconLayer::onSel(engine::Ref* sender) {
@@ -126,8 +159,8 @@ void IconLayer::onSel(engine::Ref* sender) {
     if (!icon) return;
     const long item = static_cast<long>(reinterpret_cast<intptr_t>(icon->getUserData()));
     MyAdManager::getInstance()->removeBannerAd();
+    setChosen(item);
     if (_delegate) _delegate->iconLayerBack(item);
-    close();
 }
 
 void IconLayer::onBtn(engine::Ref* sender, engine::Widget::TouchEventType type) {

@@ -9,21 +9,23 @@
 class IconLayerDelegate;
 
 namespace engine {
+class Node;
 class Ref;
 class Sprite;
 }  // namespace engine
 
-// The popup in which the player picks one item of a clothing category: the category's
-// item icons four to a row in a vertically scrolling table, over a veil that keeps
-// every touch from the scene beneath. Tapping an icon reports its index to the
-// delegate and closes the popup; the close button closes it without a choice. The
-// category is read from the play state (UserManager::getClothes) while the popup is
-// built, so the opener sets it first.
+// The strip under the dress-up doll in which the player picks items of a clothing
+// category: the category's item icons side by side in a sideways scrolling table. The doll
+// stays in view and unveiled above it; tapping an icon reports its index to the delegate
+// and rings it, and the strip stays open so she can try one item after another. The close
+// button closes it. Touches on the strip stay in it; touches elsewhere reach the scene. The
+// category is read from the play state (UserManager::getClothes) while the strip is built,
+// so the opener sets it first.
 class IconLayer : public ParentLayer, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
     static constexpr int kCloseTag = 100;
-    static constexpr int kColumns = 4;
-    static constexpr float kRowHeight = 130.f;
+    static constexpr int kChooserTag = 2001;
+    static constexpr float kCellWidth = 136.f;
 
     // Auto-released; null when the base layer cannot be set up. With no category in the
     // play state the table is empty and only the close button leaves.
@@ -33,19 +35,25 @@ public:
     void setDelegate(IconLayerDelegate* delegate) { _delegate = delegate; }
     IconLayerDelegate* getDelegate() const { return _delegate; }
 
-    // ceil(icon count / 4).
+    // One cell per item.
     ssize_t numberOfCellsInTableView(engine::TableView* table) override;
-    // (popup width, 130) for every row.
+    // (kCellWidth, strip height) for every cell.
     engine::Size tableCellSizeForIndex(engine::TableView* table, ssize_t index) override;
     engine::Size cellSizeForTable(engine::TableView* table) override;
-    // Row `index` with its (up to four) icons; a recycled row is emptied first.
+    // Cell `index` with its icon (and the ring when it is the item chosen); a recycled cell
+    // is emptied first.
     engine::TableViewCell* tableCellAtIndex(engine::TableView* table, ssize_t index) override;
     void tableCellTouched(engine::TableView* table, engine::TableViewCell* cell) override {}
 
     // The close button's handler: acts on a complete tap of tag kCloseTag.
     void onBtn(engine::Ref* sender, engine::Widget::TouchEventType type);
-    // Every icon's click handler: the icon's item index goes to the delegate.
+    // Every icon's click handler: the icon's item index goes to the delegate and is ringed.
     void onSel(engine::Ref* sender);
+    // The item ringed as chosen (-1: none yet); the opener sets the item she wears.
+    void setChosen(long index);
+    long getChosen() const { return _chosen; }
+    // Removes the strip (a second call in the same frame does nothing).
+    void close();
 
     // The picture of item `index` of the category `name` in the chooser.
     static std::string iconPath(const std::string& name, long index);
@@ -60,13 +68,15 @@ protected:
     bool initIconLayer();
 
 private:
-    void close();
+    void addRing(engine::Node* back);
 
     engine::TableView* _table = nullptr;  // child of the background
+    engine::Sprite* _background = nullptr;
     int _iconCount = 0;
     std::string _categoryName;
     float _popupWidth = 0.f;
     float _popupHeight = 0.f;
     IconLayerDelegate* _delegate = nullptr;
+    long _chosen = -1;
     bool _touchBlockInstalled = false;
 };

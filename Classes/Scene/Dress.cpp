@@ -217,12 +217,26 @@ void Dress::initModelDress() {
     addClothes("arms", model);
 }
 
+bool Dress::closeChooser() {
+    auto* chooser = dynamic_cast<IconLayer*>(getChildByTag(IconLayer::kChooserTag));
+    if (!chooser) return false;
+    chooser->close();
+    return true;
+}
+
+int Dress::wornItem(const std::string& name) const {
+    const auto found = _worn.find(name);
+    return found == _worn.end() ? -1 : found->second;
+}
+
 void Dress::hideBone(const std::string& name) {
+    _worn[name] = -1;
     if (!_armature) return;
     if (engine::Bone* bone = _armature->getBone(name)) bone->changeDisplayWithIndex(-1, true);
 }
 
 void Dress::addClothes(const std::string& name, int index) {
+    _worn[name] = index;
     if (!_armature) return;
     engine::Bone* bone = _armature->getBone(name);
     if (!bone) return;
@@ -262,11 +276,14 @@ void Dress::onDressClick(engine::Ref* sender, engine::Widget::TouchEventType typ
     }
     Clothes* clothes = categoryForTag(tag);
     if (!clothes || getChildByTag(DialogLayer::kPopupTag)) return;
+    // Another category's strip gives way to this one.
+    closeChooser();
     UserManager::getInstance()->setClothes(clothes);
     IconLayer* chooser = IconLayer::create();
     if (!chooser) return;
     chooser->setDelegate(this);
-    addChild(chooser, kChooserZ, DialogLayer::kPopupTag);
+    chooser->setChosen(wornItem(clothes->getName()));
+    addChild(chooser, kChooserZ, IconLayer::kChooserTag);
     char sound[40];
     std::snprintf(sound, sizeof sound, "select_filtericon%u.mp3", engine::Random::randomUint32() % 8 + 1);
     engine::AudioEngine::getInstance()->playEffect(sound);
@@ -328,6 +345,8 @@ void Dress::onKeyReleasedCallBack(int keyCode, engine::Event*) {
     if (keyCode != engine::EventKeyboard::kKeyBack) return;
     // Leaving now would race the show that the capture already started.
     if (_capturePending) return;
+    // The back key first puts away the strip of items, and does nothing else.
+    if (closeChooser()) return;
     backAction();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "Db/Clothes.h"
@@ -112,9 +113,15 @@ private:
     // picture could not be written (logged).
     bool captureShowPicture();
     void forgetArmatureFile();
+    // Closes the item strip; false when none was open.
+    bool closeChooser();
+    // The item bone `name` shows (-1: none).
+    int wornItem(const std::string& name) const;
 
     bool _makeupPlaced = false;
     std::string _armatureFile = kArmatureFile;
+    // The item each bone shows, by bone name (-1: none); the chooser rings it.
+    std::map<std::string, int> _worn;
     int _topIndex = 0;
     int _bottomIndex = 0;
     engine::Sprite* _model = nullptr;           // child of the container

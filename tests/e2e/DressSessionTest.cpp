@@ -27,8 +27,10 @@ struct Pick {
 };
 
 constexpr float kListX = 580.f;
-constexpr float kRowY[] = {705.f, 575.f};                   // chooser rows 0 and 1
-constexpr float kColumnX[] = {117.f, 252.f, 387.f, 522.f};  // chooser columns
+constexpr float kStripY = 76.f;  // the item strip under her feet
+constexpr float kFirstCellX = 80.f;
+constexpr float kCellStep = 136.f;
+constexpr float kStripEnd = 472.f;  // how far the strip slides for its last items
 
 const Pick kFirstPicks[] = {{"hair_1", 680.f, 5},
                             {"crown", 580.f, 2},
@@ -43,10 +45,21 @@ std::string tapLine(float x, float y) {
     return out.str();
 }
 
+// Taps item `item` on the open strip, sliding the strip to its end first for the last items.
+std::string itemLines(int item) {
+    float x = kFirstCellX + kCellStep * item;
+    std::string s;
+    if (x > 560.f) {
+        s += "drag 560 76 40 76 0.3\nwait 1.2\n";
+        x -= kStripEnd;
+    }
+    return s + tapLine(x, kStripY);
+}
+
 std::string pickLines(const Pick& pick) {
     std::string s = std::string("# ") + pick.category + "\n" + tapLine(kListX, pick.buttonY) + "wait 0.3\n";
     s += std::string("shot chooser-") + pick.category + ".png\n";
-    s += tapLine(kColumnX[pick.item % 4], kRowY[pick.item / 4]) + "wait 0.4\n";
+    s += itemLines(pick.item) + "wait 0.4\n";
     s += std::string("shot dress-") + pick.category + ".png\n";
     return s;
 }
@@ -63,9 +76,9 @@ std::string dressScript() {
     for (int i = 0; i < 4; ++i) s += "tap 580 200\nwait 1.1\n";
     for (const Pick& pick : kLastPicks) s += pickLines(pick);
     // A top again takes the dress off and puts the last bottom back.
-    s += "tap 580 480\nwait 0.3\n" + tapLine(kColumnX[2], kRowY[0]) + "wait 0.4\nshot dress-top-again.png\n";
-    // The chooser's close button chooses nothing.
-    s += "tap 580 280\nwait 0.3\ntap 606 764\nwait 0.3\n";
+    s += "tap 580 480\nwait 0.3\n" + itemLines(2) + "wait 0.4\nshot dress-top-again.png\n";
+    // The strip's close button chooses nothing.
+    s += "tap 580 280\nwait 0.3\ntap 604 146\nwait 0.3\n";
     s += "tap 580 900\nwait 0.4\nkey back\nwait 1.8\nexpect-scene ShowModel\nshot show.png\n";
     return s;
 }

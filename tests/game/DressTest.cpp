@@ -108,14 +108,19 @@ protected:
         }
         ASSERT_TRUE(view.containsPoint(worldCentre(button))) << "tag " << tag;
         tap(worldCentre(button));
-        auto* chooser = dynamic_cast<IconLayer*>(dress->getChildByTag(DialogLayer::kPopupTag));
+        auto* chooser = dynamic_cast<IconLayer*>(dress->getChildByTag(IconLayer::kChooserTag));
         ASSERT_NE(chooser, nullptr) << "tag " << tag;
         frames(1);
-        engine::TableViewCell* row = chooser->getTable()->cellAtIndex(index / IconLayer::kColumns);
-        ASSERT_NE(row, nullptr);
-        engine::Node* cell = row->getChildren().at(index % IconLayer::kColumns);
+        engine::TableView* table = chooser->getTable();
+        if (!table->cellAtIndex(index)) {
+            // The item is further along the strip: slide it to its end.
+            table->setContentOffset(table->minContainerOffset());
+            frames(1);
+        }
+        engine::TableViewCell* cell = table->cellAtIndex(index);
+        ASSERT_NE(cell, nullptr);
         tap(worldCentre(cell->getChildren().at(0)));
-        EXPECT_EQ(dress->getChildByTag(DialogLayer::kPopupTag), nullptr) << "the chooser closes";
+        EXPECT_EQ(chooser->getChosen(), index) << "the strip stays open and rings her choice";
     }
 };
 
@@ -338,10 +343,32 @@ TEST_F(DressTest, OnceTheCaptureIsTakenOnlyTheShowFollows) {
     // A category tapped now would change her after the picture was taken.
     engine::Button* hair = categoryButton(dress, Dress::kTagCategoryBase);
     tap(worldCentre(hair));
-    EXPECT_EQ(dress->getChildByTag(DialogLayer::kPopupTag), nullptr);
+    EXPECT_EQ(dress->getChildByTag(IconLayer::kChooserTag), nullptr);
     seconds(0.85);
     seconds(1.0);
     EXPECT_EQ(runningName(), "ShowModel");
+}
+
+TEST_F(DressTest, TheStripRingsWhatSheWearsOneCategoryAtATimeAndBackPutsItAway) {
+    UserManager::getInstance()->setModelid(3);
+    Dress* dress = showDress();
+    auto strip = [&] { return dynamic_cast<IconLayer*>(dress->getChildByTag(IconLayer::kChooserTag)); };
+    tap(worldCentre(categoryButton(dress, Dress::kTagCategoryBase)));
+    ASSERT_NE(strip(), nullptr);
+    EXPECT_EQ(strip()->getChosen(), 2) << "her own hair";
+    tap(worldCentre(categoryButton(dress, Dress::kTagCategoryBase + 1)));
+    frames(1);
+    int strips = 0;
+    for (engine::Node* child : dress->getChildren()) strips += child->getTag() == IconLayer::kChooserTag;
+    EXPECT_EQ(strips, 1) << "the crowns replace the hair";
+    EXPECT_EQ(UserManager::getInstance()->getClothes()->getName(), "crown");
+    EXPECT_EQ(strip()->getChosen(), -1) << "no crown yet";
+    key(engine::EventKeyboard::kKeyBack);
+    frames(1);
+    EXPECT_EQ(strip(), nullptr);
+    EXPECT_FALSE(engine::Director::getInstance()->isInTransition()) << "the first back only closes the strip";
+    key(engine::EventKeyboard::kKeyBack);
+    EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
 }
 
 TEST_F(DressTest, BackKeyLeavesForMakeUp) {

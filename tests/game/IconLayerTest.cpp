@@ -49,13 +49,18 @@ protected:
         return chooser;
     }
 
-    // The icons of a shown row, in column order.
-    static std::vector<ButtonSprite*> icons(engine::TableViewCell* row) {
-        std::vector<ButtonSprite*> out;
-        for (engine::Node* cell : row->getChildren())
-            for (engine::Node* child : cell->getChildren())
-                if (auto* icon = dynamic_cast<ButtonSprite*>(child)) out.push_back(icon);
-        return out;
+    // The icon of a shown cell.
+    static ButtonSprite* iconOf(engine::TableViewCell* cell) {
+        if (!cell || cell->getChildren().empty()) return nullptr;
+        for (engine::Node* child : cell->getChildren().at(0)->getChildren())
+            if (auto* icon = dynamic_cast<ButtonSprite*>(child)) return icon;
+        return nullptr;
+    }
+
+    // True when the cell of `item` is shown with the chosen ring.
+    static bool ringed(IconLayer* chooser, long item) {
+        engine::TableViewCell* cell = chooser->getTable()->cellAtIndex(item);
+        return cell && cell->getChildren().at(0)->getChildrenCount() == 2;
     }
 
     static long itemOf(engine::Node* icon) {
@@ -70,48 +75,32 @@ protected:
     engine::Layer* _host = nullptr;
 };
 
-TEST_F(IconLayerTest, RowsHoldFourIconsEach) {
+TEST_F(IconLayerTest, OneCellPerItemInAStripUnderHerFeet) {
     const struct {
         int icons;
-        ssize_t rows;
-        size_t lastRowIcons;
-    } cases[] = {{0, 0, 0}, {1, 1, 1}, {4, 1, 4}, {5, 2, 1}, {8, 2, 4}, {9, 3, 1}};
+        size_t shown;
+    } cases[] = {{0, 0}, {1, 1}, {4, 4}, {8, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.icons);
         category("top", c.icons);
         IconLayer* chooser = open(nullptr);
         engine::TableView* table = chooser->getTable();
-        EXPECT_EQ(chooser->numberOfCellsInTableView(table), c.rows);
-        EXPECT_EQ(table->getShownCells().size(), static_cast<size_t>(c.rows));
-        if (c.rows == 0) continue;
-        engine::TableViewCell* last = table->cellAtIndex(c.rows - 1);
-        ASSERT_NE(last, nullptr);
-        const std::vector<ButtonSprite*> row = icons(last);
-        ASSERT_EQ(row.size(), c.lastRowIcons);
-        EXPECT_EQ(itemOf(row[0]), (c.rows - 1) * 4) << "the last row starts in the first column";
+        EXPECT_EQ(chooser->numberOfCellsInTableView(table), c.icons);
+        EXPECT_EQ(table->getShownCells().size(), c.shown) << "as many as the strip's width shows";
+        for (engine::TableViewCell* cell : table->getShownCells()) {
+            ButtonSprite* icon = iconOf(cell);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(itemOf(icon), cell->getIdx());
+            EXPECT_EQ(icon->getTexture(), engine::TextureCache::getInstance()->addImage(
+                                              "dress/top/icon/" + std::to_string(cell->getIdx()) + ".png"));
+        }
     }
-}
-
-TEST_F(IconLayerTest, CellsStandInFourColumnsOfTheirRow) {
-    category("top", 8);
+    // The strip keeps above it the whole design height but for her feet's shadow.
     IconLayer* chooser = open(nullptr);
-    EXPECT_EQ(chooser->cellSizeForTable(chooser->getTable()), engine::Size(560.f, 130.f));
-    EXPECT_EQ(chooser->getTable()->getViewSize(), engine::Size(540.f, 590.f));
-    engine::TableViewCell* row = chooser->getTable()->cellAtIndex(0);
-    ASSERT_NE(row, nullptr);
-    // step = 560 / 4 - 5 = 135: columns at 67, 202, 337 and 472.
-    const float xs[] = {67.f, 202.f, 337.f, 472.f};
-    ASSERT_EQ(row->getChildrenCount(), 4u);
-    for (int k = 0; k < 4; ++k) {
-        engine::Node* cell = row->getChildren().at(k);
-        EXPECT_EQ(cell->getPosition(), engine::Vec2(xs[k], 65.f)) << k;
-        auto* icon = dynamic_cast<ButtonSprite*>(cell->getChildren().at(0));
-        ASSERT_NE(icon, nullptr);
-        EXPECT_EQ(icon->getTag(), 101 + k);
-        EXPECT_EQ(icon->getPosition(), engine::Vec2(62.f, 60.f)) << "centred on its 124 x 120 cell";
-        EXPECT_EQ(icon->getTexture(), engine::TextureCache::getInstance()->addImage(
-                                          "dress/top/icon/" + std::to_string(k) + ".png"));
-    }
+    const engine::Rect strip = chooser->getTable()->getParent()->getBoundingBox();
+    EXPECT_LE(strip.getMaxY(), 156.f);
+    EXPECT_GE(strip.size.width, 600.f);
+    EXPECT_EQ(chooser->cellSizeForTable(chooser->getTable()).width, IconLayer::kCellWidth);
 }
 
 TEST_F(IconLayerTest, IconPathsHaveNoLengthLimit) {
@@ -120,26 +109,29 @@ TEST_F(IconLayerTest, IconPathsHaveNoLengthLimit) {
     EXPECT_EQ(IconLayer::iconPath(longName, 12), "dress/" + longName + "/icon/12.png");
 }
 
-TEST_F(IconLayerTest, TappingAnIconReportsItsIndexAndCloses) {
+TEST_F(IconLayerTest, TappingIconsReportsEachAndRingsTheLast) {
     category("shoes", 8);
     RecordingDelegate delegate;
     IconLayer* chooser = open(&delegate);
-    chooser->retain();
-    const std::vector<ButtonSprite*> second = icons(chooser->getTable()->cellAtIndex(1));
-    ASSERT_EQ(second.size(), 4u);
-    tap(centre(second[2]));
-    EXPECT_EQ(delegate.chosen, std::vector<long>{6});
-    EXPECT_EQ(chooser->getParent(), nullptr);
-    EXPECT_EQ(_host->getChildByTag(2000), nullptr);
+    chooser->setChosen(0);
+    EXPECT_TRUE(ringed(chooser, 0)) << "the item she wears when the strip opens";
+    tap(centre(iconOf(chooser->getTable()->cellAtIndex(2))));
+    tap(centre(iconOf(chooser->getTable()->cellAtIndex(3))));
+    EXPECT_EQ(delegate.chosen, (std::vector<long>{2, 3}));
+    EXPECT_EQ(chooser->getParent(), _host) << "the strip stays open for the next try";
+    EXPECT_EQ(chooser->getChosen(), 3);
+    EXPECT_FALSE(ringed(chooser, 0));
+    EXPECT_FALSE(ringed(chooser, 2));
+    EXPECT_TRUE(ringed(chooser, 3));
     EXPECT_EQ(traced("platform").back(), json({{"call", "adRemove"}, {"kind", 2720}}));
-    chooser->release();
 }
 
-TEST_F(IconLayerTest, WithoutADelegateAnIconOnlyCloses) {
+TEST_F(IconLayerTest, WithoutADelegateAnIconOnlyRings) {
     category("shoes", 8);
     IconLayer* chooser = open(nullptr);
-    tap(centre(icons(chooser->getTable()->cellAtIndex(0))[1]));
-    EXPECT_EQ(_host->getChildByTag(2000), nullptr);
+    tap(centre(iconOf(chooser->getTable()->cellAtIndex(1))));
+    EXPECT_TRUE(ringed(chooser, 1));
+    EXPECT_EQ(chooser->getParent(), _host);
 }
 
 TEST_F(IconLayerTest, CloseLeavesWithoutAChoice) {
@@ -148,59 +140,62 @@ TEST_F(IconLayerTest, CloseLeavesWithoutAChoice) {
     IconLayer* chooser = open(&delegate);
     engine::Node* close = chooser->getChildByTag(IconLayer::kCloseTag);
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->getPosition(), engine::Vec2(606.f, 764.f));
     tap(centre(close));
     EXPECT_TRUE(delegate.chosen.empty());
     EXPECT_EQ(_host->getChildByTag(2000), nullptr);
 }
 
-TEST_F(IconLayerTest, ASwipeOverTheIconsChoosesNothing) {
+TEST_F(IconLayerTest, ASwipeAlongTheStripChoosesNothing) {
     category("top", 8);
     RecordingDelegate delegate;
     IconLayer* chooser = open(&delegate);
-    const engine::Vec2 start = centre(icons(chooser->getTable()->cellAtIndex(0))[0]);
+    const engine::Vec2 start = centre(iconOf(chooser->getTable()->cellAtIndex(1)));
     down(start.x, start.y);
-    for (int i = 1; i <= 6; ++i) move(start.x, start.y + 4.f * i);
-    up(start.x, start.y + 24.f);
+    for (int i = 1; i <= 6; ++i) move(start.x - 8.f * i, start.y);
+    up(start.x - 48.f, start.y);
     EXPECT_TRUE(delegate.chosen.empty());
-    EXPECT_NE(_host->getChildByTag(2000), nullptr);
+    EXPECT_EQ(chooser->getParent(), _host);
 }
 
-TEST_F(IconLayerTest, ScrolledBackRowsAreBuiltAfresh) {
-    category("crown", 40);  // ten rows, more than the view holds
+TEST_F(IconLayerTest, ScrolledBackCellsAreBuiltAfresh) {
+    category("crown", 12);  // more than the strip shows
     IconLayer* chooser = open(nullptr);
+    chooser->setChosen(0);
     engine::TableView* table = chooser->getTable();
-    ASSERT_EQ(chooser->numberOfCellsInTableView(table), 10);
-    ASSERT_EQ(table->cellAtIndex(9), nullptr) << "the last row is out of view";
-    table->setContentOffset(table->maxContainerOffset());
-    frames(1);
-    ASSERT_NE(table->cellAtIndex(9), nullptr);
-    ASSERT_EQ(table->cellAtIndex(0), nullptr);
+    ASSERT_EQ(table->cellAtIndex(11), nullptr) << "the last item is out of view";
     table->setContentOffset(table->minContainerOffset());
     frames(1);
+    ASSERT_NE(table->cellAtIndex(11), nullptr);
+    ASSERT_EQ(table->cellAtIndex(0), nullptr);
+    table->setContentOffset(table->maxContainerOffset());
+    frames(1);
     ASSERT_NE(table->cellAtIndex(0), nullptr);
-    for (engine::TableViewCell* row : table->getShownCells()) {
-        SCOPED_TRACE(row->getIdx());
-        const std::vector<ButtonSprite*> shown = icons(row);
-        ASSERT_EQ(row->getChildrenCount(), 4u) << "no icons left over from the row's last use";
-        for (size_t k = 0; k < shown.size(); ++k) EXPECT_EQ(itemOf(shown[k]), row->getIdx() * 4 + k);
+    for (engine::TableViewCell* cell : table->getShownCells()) {
+        SCOPED_TRACE(cell->getIdx());
+        ASSERT_EQ(cell->getChildrenCount(), 1u) << "nothing left over from the cell's last use";
+        EXPECT_EQ(itemOf(iconOf(cell)), cell->getIdx());
+        EXPECT_EQ(ringed(chooser, cell->getIdx()), cell->getIdx() == 0);
     }
 }
 
-TEST_F(IconLayerTest, TouchesOutsideItsButtonsStayInThePopup) {
+TEST_F(IconLayerTest, TouchesOnTheStripStayThereAndTheRestReachTheScene) {
     category("top", 8);
-    bool reached = false;
+    int reached = 0;
     IconLayer* chooser = open(nullptr);
-    engine::Button* beneath = engine::Button::create("dressui/dressup_btn_top.png");
-    beneath->setPosition(engine::Vec2(40.f, 60.f));
-    beneath->addTouchEventListener([&](engine::Ref*, engine::Widget::TouchEventType) { reached = true; });
-    _host->addChild(beneath, 1);
-    tap(40.f, 60.f);
-    tap(320.f, 200.f);  // inside the popup, below the icons
-    EXPECT_FALSE(reached);
+    for (float y : {60.f, 600.f}) {
+        engine::Button* beneath = engine::Button::create("dressui/dressup_btn_top.png");
+        beneath->setPosition(engine::Vec2(40.f, y));
+        beneath->addTouchEventListener([&](engine::Ref*, engine::Widget::TouchEventType type) {
+            reached += type == engine::Widget::TouchEventType::ENDED;
+        });
+        _host->addChild(beneath, 1);
+    }
+    tap(40.f, 60.f);   // on the strip
+    tap(40.f, 600.f);  // above it, beside the doll
+    EXPECT_EQ(reached, 1);
     EXPECT_EQ(chooser->getParent(), _host);
     key(engine::EventKeyboard::kKeyBack);
-    EXPECT_EQ(chooser->getParent(), _host) << "the back key does nothing to the popup";
+    EXPECT_EQ(chooser->getParent(), _host) << "the back key is the scene's to handle";
 }
 
 TEST_F(IconLayerTest, NoCategoryGivesAnEmptyTable) {

@@ -118,24 +118,30 @@ def icon_bg():
 
 
 def cell_bg():
-    s = Svg(124, 120)
+    s = Svg(132, 132)
     sh = s.shadow(dy=3, blur=2.5, opacity=0.28)
     f = s.rad([(0, "#ffffff"), (1, "#fde3ec")], r=0.7)
-    s.add(g(rect(6, 5, 112, 106, rx=26, fill=f, stroke=OUTLINE, sw=3), filter=sh))
+    s.add(g(rect(5, 4, 122, 120, rx=28, fill=f, stroke=OUTLINE, sw=3), filter=sh))
+    return s
+
+
+def cell_sel():
+    """The ring round the item she wears, laid over its cell."""
+    s = Svg(132, 132)
+    s.add(rect(4, 3, 124, 122, rx=29, fill="none", stroke="#ff7fa6", sw=6))
+    s.add(path(heart_path(112, 18, 9), fill="#ff7fa6", stroke=OUTLINE, sw=1.5))
     return s
 
 
 def popup_bg():
-    """560 x 620, centred on the screen; the table fills (10, 10) to (550, 600) from the bottom-left."""
-    w, h = 560, 620
+    """The chooser strip under the dress-up doll, 636 x 156; its table fills (10, 8) to
+    (626, 148) from the bottom-left."""
+    w, h = 636, 156
     s = Svg(w, h)
-    sh = s.shadow(dy=6, blur=5, opacity=0.35)
+    sh = s.shadow(dy=-3, blur=4, opacity=0.3)
     f = s.lin([(0, "#fff8fb"), (1, "#fde9f1")])
-    s.add(g([rect(3, 3, w - 6, h - 10, rx=34, fill="#f59ab2", stroke=OUTLINE, sw=3.5),
-             rect(11, 11, w - 22, h - 26, rx=28, fill=f, stroke=OUTLINE, sw=2, stroke_opacity=0.4)], filter=sh))
-    for i in range(7):
-        x = 60 + i * 73
-        s.add(path(heart_path(x, 2, 5), fill="#ffd1de", stroke=OUTLINE, sw=1.5))
+    s.add(g([rect(3, 3, w - 6, h - 6, rx=30, fill="#f59ab2", stroke=OUTLINE, sw=3.5),
+             rect(10, 9, w - 20, h - 18, rx=24, fill=f, stroke=OUTLINE, sw=2, stroke_opacity=0.4)], filter=sh))
     return s
 
 
@@ -216,7 +222,8 @@ def build(reg):
     add("dressui/icon_bg.png", icon_bg())
     add("dressui/cell_bg.png", cell_bg())
     add("dressui/popup_bg.png", popup_bg())
-    add("dressui/close.png", glyph_button(76, ROSE, "close", 0.5))
+    add("dressui/cell_sel.png", cell_sel())
+    add("dressui/close.png", glyph_button(64, ROSE, "close", 0.5))
     add("make/makeup_box.png", makeup_box())
     add("pen/solid_brush_64.png", solid_brush())
     add("loading/transparent.png", transparent())
