@@ -51,6 +51,20 @@ bool Trace::open(const std::string& path) {
         std::lock_guard<std::mutex> lock(_mutex);
         _file = file;
     }
+    observeLog();
+    return true;
+}
+
+void Trace::openSink(std::function<void(const std::string& line)> sink) {
+    close();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _sink = std::move(sink);
+    }
+    observeLog();
+}
+
+void Trace::observeLog() {
     setLogObserver([](LogLevel level, const std::string& message) {
         if (level == LogLevel::Warning || level == LogLevel::Error) {
             Trace::instance().record("log", {{"level", levelName(level)}, {"message", message}});
@@ -59,25 +73,28 @@ bool Trace::open(const std::string& path) {
     setAssertObserver([](const std::string& message) {
         Trace::instance().record("assert", {{"message", message}});
     });
-    return true;
 }
 
 void Trace::close() {
     std::FILE* file;
+    bool hadSink;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         file = _file;
         _file = nullptr;
+        hadSink = static_cast<bool>(_sink);
+        _sink = nullptr;
     }
-    if (!file) return;
+    if (!file && !hadSink) return;
     setLogObserver(nullptr);
     setAssertObserver(nullptr);
-    if (std::fclose(file) != 0) logError("TRACE: cannot finish the trace file: %s", std::strerror(errno));
+    if (file && std::fclose(file) != 0)
+        logError("TRACE: cannot finish the trace file: %s", std::strerror(errno));
 }
 
 bool Trace::isOpen() const {
     std::lock_guard<std::mutex> lock(_mutex);
-    return _file != nullptr;
+    return _file != nullptr || _sink;
 }
 
 std::string Trace::formatLine(double time, const std::string& event, const nlohmann::json& fields) {
@@ -96,6 +113,10 @@ std::string Trace::formatLine(double time, const std::string& event, const nlohm
 
 void Trace::record(const std::string& event, nlohmann::json fields) {
     std::lock_guard<std::mutex> lock(_mutex);
+    if (_sink) {
+        _sink(formatLine(_time, event, fields));
+        return;
+    }
     if (!_file) return;
     std::string line = formatLine(_time, event, fields) + "\n";
     // A trace that cannot be written is dropped, not retried: logging the failure

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,6 +19,9 @@ public:
     // Starts a new trace file (truncating it); false (and logged) when it cannot be
     // created. A trace already open is closed first.
     bool open(const std::string& path);
+    // Hands each line (without its newline) to `sink` instead of writing a file, for
+    // hosts without a file system to read back (the browser page).
+    void openSink(std::function<void(const std::string& line)> sink);
     void close();
     bool isOpen() const;
 
@@ -38,8 +42,10 @@ public:
 
 private:
     Trace() = default;
+    void observeLog();
     double _time = 0.0;
     std::FILE* _file = nullptr;
+    std::function<void(const std::string&)> _sink;
     // Audio callbacks may record from the mixer's thread.
     mutable std::mutex _mutex;
 };

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/Ref.h"
 #include "math/Geometry.h"
@@ -28,7 +29,8 @@ struct InputHandler {
     std::function<void()> background, foreground, quit;
 };
 
-// The window (or an offscreen surface) with its GLES 2.0 context, the mapping from
+// The window (or an offscreen surface; in a browser, the page's canvas with WebGL 1
+// and the frame size in canvas pixels) with its GLES 2.0 context, the mapping from
 // frame pixels to design points, and input translation. Creating a view makes its
 // context current and points the renderer's screen target at it.
 class GLView : public Ref {
@@ -86,12 +88,26 @@ private:
     ~GLView() override;
     bool init(const std::string& title, int width, int height, bool offscreen);
     void updateScreen();
+    // The size of the shown surface in the units input positions come in (SDL window
+    // points; CSS pixels of the canvas in a browser).
+    Size shownSize() const;
     // The world rectangle shown on the whole surface: the frame's view, widened on one
     // axis when the window's aspect differs from the frame's.
     Rect shownWorldRect() const;
     void handleWindowEvent(int event);
     void touch(int phase, float windowX, float windowY);
 
+#ifdef __EMSCRIPTEN__
+    // The WebGL context of the page's canvas, and input gathered by the browser's
+    // callbacks until the next pollEvents().
+    int _context = 0;
+    Size _cssSize;
+    std::vector<std::function<void()>> _pendingInput;
+    long _fingerId = -1;  // the first finger down is the engine's touch
+    bool _mouseDown = false;
+    friend struct WebInput;
+    void queueTouch(int phase, float x, float y);
+#else
     // Declared in the order they must be made; destroyed in reverse.
     struct VideoSubsystem {
         bool started = false;
@@ -106,6 +122,7 @@ private:
     VideoSubsystem _video;
     std::unique_ptr<SDL_Window, WindowDeleter> _window;
     std::unique_ptr<void, ContextDeleter> _context;
+#endif
     bool _offscreen = false;
     Size _frameSize;
     Size _designSize;

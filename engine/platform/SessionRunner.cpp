@@ -1,5 +1,6 @@
 #include "platform/SessionRunner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/Director.h"
@@ -29,12 +30,7 @@ bool SessionRunner::ended() const {
     return Director::getInstance()->isEnding();
 }
 
-void SessionRunner::frames(int count) {
-    Director* director = Director::getInstance();
-    for (int i = 0; i < count && !ended(); ++i) director->mainLoop();
-}
-
-bool SessionRunner::shot(const std::string& path) {
+bool SessionRunner::shot(const std::string& name, const std::string& path) {
     Director* director = Director::getInstance();
     GLView* view = director->getOpenGLView();
     if (!view) return false;
@@ -47,82 +43,132 @@ bool SessionRunner::shot(const std::string& path) {
         return false;
     }
     Trace::instance().record("shot", {{"file", path}});
+    if (_hooks.shotTaken) _hooks.shotTaken(name, path);
     return true;
 }
 
-SessionRunner::Result SessionRunner::run(const std::string& shotDir) {
+void SessionRunner::plan(const SessionCommand& c, const std::string& shotDir) {
     Director* director = Director::getInstance();
-    for (const SessionCommand& c : _commands) {
-        if (ended()) break;
-        switch (c.kind) {
-            case SessionCommand::Kind::Wait:
-                frames(framesFor(c.seconds));
-                break;
-            case SessionCommand::Kind::Tap:
-                director->injectTouch(Began, Vec2(c.x1, c.y1));
-                frames(1);
-                director->injectTouch(Ended, Vec2(c.x1, c.y1));
-                frames(1);
-                break;
-            case SessionCommand::Kind::Drag: {
-                int steps = std::max(1, framesFor(c.seconds));
-                director->injectTouch(Began, Vec2(c.x1, c.y1));
-                frames(1);
-                for (int i = 1; i <= steps; ++i) {
-                    float f = static_cast<float>(i) / steps;
-                    director->injectTouch(Moved, Vec2(c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f));
-                    frames(1);
-                }
-                director->injectTouch(Ended, Vec2(c.x2, c.y2));
-                frames(1);
-                break;
+    auto touch = [director](int phase, float x, float y) {
+        return [director, phase, x, y] {
+            director->injectTouch(phase, Vec2(x, y));
+            return Finished;
+        };
+    };
+    switch (c.kind) {
+        case SessionCommand::Kind::Wait:
+            _steps.push_back({nullptr, framesFor(c.seconds)});
+            break;
+        case SessionCommand::Kind::Tap:
+            _steps.push_back({touch(Began, c.x1, c.y1), 1});
+            _steps.push_back({touch(Ended, c.x1, c.y1), 1});
+            break;
+        case SessionCommand::Kind::Drag: {
+            int steps = std::max(1, framesFor(c.seconds));
+            _steps.push_back({touch(Began, c.x1, c.y1), 1});
+            for (int i = 1; i <= steps; ++i) {
+                float f = static_cast<float>(i) / steps;
+                _steps.push_back({touch(Moved, c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f), 1});
             }
-            case SessionCommand::Kind::Down:
-                director->injectTouch(Began, Vec2(c.x1, c.y1));
-                frames(1);
-                break;
-            case SessionCommand::Kind::Move:
-                director->injectTouch(Moved, Vec2(c.x1, c.y1));
-                frames(1);
-                break;
-            case SessionCommand::Kind::Up:
-                director->injectTouch(Ended, Vec2(c.x1, c.y1));
-                frames(1);
-                break;
-            case SessionCommand::Kind::KeyBack:
-                director->injectKey(6, true);
-                director->injectKey(6, false);
-                frames(1);
-                break;
-            case SessionCommand::Kind::Background:
-                Trace::instance().record("background");
-                if (_hooks.background) _hooks.background();
-                frames(1);
-                break;
-            case SessionCommand::Kind::Foreground:
-                Trace::instance().record("foreground");
-                if (_hooks.foreground) _hooks.foreground();
-                frames(1);
-                break;
-            case SessionCommand::Kind::Shot: {
-                std::string path = c.text;
-                if (!shotDir.empty() && !path.empty() && path[0] != '/') path = shotDir + "/" + path;
-                if (!shot(path)) return Failed;
-                break;
-            }
-            case SessionCommand::Kind::ExpectScene: {
-                std::string running = _hooks.sceneName ? _hooks.sceneName() : std::string();
-                if (running != c.text) {
-                    logError("SESSION: line %d expected scene %s but %s is running", c.line, c.text.c_str(),
-                             running.empty() ? "no scene" : running.c_str());
-                    Trace::instance().record("expect-failed", {{"expected", c.text}, {"running", running}});
-                    return ExpectationFailed;
-                }
-                break;
-            }
+            _steps.push_back({touch(Ended, c.x2, c.y2), 1});
+            break;
+        }
+        case SessionCommand::Kind::Down:
+            _steps.push_back({touch(Began, c.x1, c.y1), 1});
+            break;
+        case SessionCommand::Kind::Move:
+            _steps.push_back({touch(Moved, c.x1, c.y1), 1});
+            break;
+        case SessionCommand::Kind::Up:
+            _steps.push_back({touch(Ended, c.x1, c.y1), 1});
+            break;
+        case SessionCommand::Kind::KeyBack:
+            _steps.push_back({[director] {
+                                  director->injectKey(6, true);
+                                  director->injectKey(6, false);
+                                  return Finished;
+                              },
+                              1});
+            break;
+        case SessionCommand::Kind::Background:
+            _steps.push_back({[this] {
+                                  Trace::instance().record("background");
+                                  if (_hooks.background) _hooks.background();
+                                  return Finished;
+                              },
+                              1});
+            break;
+        case SessionCommand::Kind::Foreground:
+            _steps.push_back({[this] {
+                                  Trace::instance().record("foreground");
+                                  if (_hooks.foreground) _hooks.foreground();
+                                  return Finished;
+                              },
+                              1});
+            break;
+        case SessionCommand::Kind::Shot: {
+            std::string path = c.text;
+            if (!shotDir.empty() && !path.empty() && path[0] != '/') path = shotDir + "/" + path;
+            std::string name = c.text;
+            _steps.push_back({[this, name, path] { return shot(name, path) ? Finished : Failed; }, 0});
+            break;
+        }
+        case SessionCommand::Kind::ExpectScene: {
+            std::string expected = c.text;
+            int line = c.line;
+            _steps.push_back({[this, expected, line] {
+                                  std::string running = _hooks.sceneName ? _hooks.sceneName() : std::string();
+                                  if (running == expected) return Finished;
+                                  logError("SESSION: line %d expected scene %s but %s is running", line,
+                                           expected.c_str(), running.empty() ? "no scene" : running.c_str());
+                                  Trace::instance().record("expect-failed",
+                                                           {{"expected", expected}, {"running", running}});
+                                  return ExpectationFailed;
+                              },
+                              0});
+            break;
         }
     }
-    return Finished;
+}
+
+void SessionRunner::start(const std::string& shotDir) {
+    _steps.clear();
+    for (const SessionCommand& c : _commands) plan(c, shotDir);
+    _next = 0;
+    _acted = false;
+    _framesMade = 0;
+    _result = Finished;
+}
+
+bool SessionRunner::advance() {
+    while (_next < _steps.size() && !ended()) {
+        Step& step = _steps[_next];
+        if (!_acted) {
+            _acted = true;
+            Result result = step.action ? step.action() : Finished;
+            if (result != Finished) {
+                _result = result;
+                _next = _steps.size();
+                return false;
+            }
+        }
+        if (_framesMade < step.frames && !ended()) {
+            Director::getInstance()->mainLoop();
+            ++_framesMade;
+            return true;
+        }
+        ++_next;
+        _acted = false;
+        _framesMade = 0;
+    }
+    return false;
+}
+
+SessionRunner::Result SessionRunner::run(const std::string& shotDir) {
+    start(shotDir);
+    while (advance()) {
+    }
+    return _result;
 }
 
 }  // namespace engine

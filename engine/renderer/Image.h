@@ -49,7 +49,10 @@ public:
 private:
     Image() = default;
     void reset();
+    // The codec of the platform (ImageCodec.cpp): RGBA in, PNG or JPEG bytes out.
     bool decode(const unsigned char* data, size_t length, std::string& error);
+    bool encode(const std::vector<unsigned char>& rgba, bool isPNG, int jpegQuality,
+                std::vector<unsigned char>& encoded, std::string& error) const;
 
     std::vector<unsigned char> _data;
     int _width = 0;

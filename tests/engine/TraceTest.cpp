@@ -74,6 +74,28 @@ TEST(Trace, RecordsOnlyWhileOpenAndFlushesEachLine) {
     trace.setTime(0.0);
 }
 
+TEST(Trace, ASinkGetsTheLinesAFileWouldAndNothingAfterClose) {
+    Trace& trace = Trace::instance();
+    std::vector<std::string> got;
+    trace.openSink([&got](const std::string& line) { got.push_back(line); });
+    EXPECT_TRUE(trace.isOpen());
+    trace.record("scene", {{"name", "Home"}});
+    engine::logWarning("TEST: a warning");
+    engine::logInfo("TEST: info is not traced");
+    // A file opened afterwards replaces the sink.
+    TempDir dir;
+    ASSERT_TRUE(trace.open(dir.path() + "trace.jsonl"));
+    trace.record("after-sink", {});
+    trace.close();
+    trace.record("after-close", {});
+    EXPECT_FALSE(trace.isOpen());
+
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], R"({"t":0.0,"event":"scene","name":"Home"})");
+    EXPECT_EQ(got[1], R"({"t":0.0,"event":"log","level":"warning","message":"TEST: a warning"})");
+    EXPECT_EQ(lines(readTextFile(dir.path() + "trace.jsonl")).size(), 1u);
+}
+
 TEST(Trace, OpenFailsCleanlyOnABadPath) {
     TempDir dir;
     EXPECT_FALSE(Trace::instance().open(dir.path() + "no/such/folder/trace.jsonl"));
