@@ -1,6 +1,8 @@
 #pragma once
 
+#ifndef __EMSCRIPTEN__
 #include "audio/MixerHandles.h"
+#endif
 
 #include <array>
 #include <map>
@@ -9,7 +11,9 @@
 
 namespace engine {
 
-// Background music and sound effects over SDL2_mixer. The device opens on first use;
+// Background music and sound effects over SDL2_mixer (in a browser, Web Audio with the
+// browser's own decoders; decoding finishes later, and a sound asked for before then
+// starts when it is ready). The device opens on first use;
 // when it cannot (no sound card), everything still works silently: ids are handed out,
 // volumes kept, and the trace records what was asked:
 //   {"event":"sound","file":F,"loop":L,"id":N}  {"event":"sound-stop","id":N}
@@ -72,6 +76,23 @@ public:
     AudioEngine& operator=(const AudioEngine&) = delete;
 
 private:
+#ifdef __EMSCRIPTEN__
+    AudioEngine() = default;
+    std::string resolve(const std::string& file);
+    void reportLoadFailure(const std::string& file, const char* reason);
+    unsigned nextId();
+    void recordVolume();
+    friend void reportWebAudioFailure(const char* file, const char* reason);
+
+    unsigned _lastId = 0;
+    float _musicVolume = 1.0f;
+    float _effectsVolume = 1.0f;
+    std::set<std::string> _reportedMissing;
+    // Effects the page holds, by id; each plays from its resolved file.
+    std::map<unsigned, std::string> _effects;
+    enum class MusicState { Stopped, Playing, Paused };
+    MusicState _musicState = MusicState::Stopped;
+#else
     static constexpr int kChannels = 32;
 
     struct Channel {
@@ -111,6 +132,7 @@ private:
     std::map<std::string, MusicHandle> _musicCache;
     enum class MusicState { Stopped, Playing, Paused };
     MusicState _musicState = MusicState::Stopped;
+#endif
 };
 
 }  // namespace engine

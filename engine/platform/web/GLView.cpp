@@ -1,0 +1,278 @@
+// The view in a browser: WebGL 1 on the page's canvas "#canvas", input from the
+// browser's touch, mouse, key and visibility events.
+#include "platform/GLView.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Log.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/RenderTarget.h"
+#include "renderer/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+Size canvasCssSize() {
+    double w = 0.0, h = 0.0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+}  // namespace
+
+// The browser's callbacks, queued on the view so that input reaches the game at the
+// start of a frame as it does on the desktop.
+struct WebInput {
+    static GLView* viewOf(void* userData) { return static_cast<GLView*>(userData); }
+
+    static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
+        GLView* view = viewOf(userData);
+        for (int i = 0; i < e->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = e->touches[i];
+            if (!t.isChanged) continue;
+            const float x = static_cast<float>(t.targetX);
+            const float y = static_cast<float>(t.targetY);
+            if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+                if (view->_fingerId >= 0 || view->_mouseDown) continue;
+                view->_fingerId = t.identifier;
+                view->queueTouch(0, x, y);
+            } else if (t.identifier == view->_fingerId) {
+                int phase = type == EMSCRIPTEN_EVENT_TOUCHMOVE  ? 1
+                            : type == EMSCRIPTEN_EVENT_TOUCHEND ? 2
+                                                                : 3;
+                if (phase != 1) view->_fingerId = -1;
+                view->queueTouch(phase, x, y);
+            }
+        }
+        // Kept from the page, so a drag neither scrolls nor zooms nor turns into a mouse click.
+        return EM_TRUE;
+    }
+
+    static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* userData) {
+        GLView* view = viewOf(userData);
+        const float x = static_cast<float>(e->targetX);
+        const float y = static_cast<float>(e->targetY);
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+            if (e->button != 0 || view->_mouseDown || view->_fingerId >= 0) return EM_FALSE;
+            view->_mouseDown = true;
+            view->queueTouch(0, x, y);
+        } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+            if (view->_mouseDown) view->queueTouch(1, x, y);
+        } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+            if (e->button != 0 || !view->_mouseDown) return EM_FALSE;
+            view->_mouseDown = false;
+            view->queueTouch(2, x, y);
+        }
+        return EM_TRUE;
+    }
+
+    static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* userData) {
+        if (e->repeat) return EM_FALSE;
+        const bool back = std::string(e->key) == "Escape" || std::string(e->key) == "GoBack";
+        int code = back ? GLView::kKeyBack : static_cast<int>(e->keyCode);
+        bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
+        GLView* view = viewOf(userData);
+        view->_pendingInput.push_back([view, code, pressed] {
+            if (view->_input.key) view->_input.key(code, pressed);
+        });
+        return back ? EM_TRUE : EM_FALSE;
+    }
+
+    static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userData) {
+        GLView* view = viewOf(userData);
+        // A hidden page gets no animation frames, so this is handled now, not queued.
+        view->handleWindowEvent(e->hidden ? 1 : 0);
+        return EM_FALSE;
+    }
+
+    static EM_BOOL onResize(int, const EmscriptenUiEvent*, void* userData) {
+        GLView* view = viewOf(userData);
+        view->_pendingInput.push_back([view] { view->handleWindowEvent(2); });
+        return EM_FALSE;
+    }
+
+    static EM_BOOL onContextLost(int, const void*, void*) {
+        logError("VIEW: the browser took the WebGL context away; reload the page to play on");
+        return EM_FALSE;
+    }
+};
+
+void GLView::queueTouch(int phase, float x, float y) {
+    _pendingInput.push_back([this, phase, x, y] {
+        _touching = phase == 0 || phase == 1;
+        touch(phase, x, y);
+    });
+}
+
+GLView* GLView::createWithWindow(const std::string& title, int width, int height) {
+    auto* view = new GLView();
+    if (!view->init(title, width, height, false)) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+GLView* GLView::createOffscreen(int width, int height) {
+    // A page always has its canvas; headless browsers draw it all the same.
+    return createWithWindow("Lumora", width, height);
+}
+
+GLView::~GLView() {
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    releaseAndNull(_windowFrame);
+    if (_context > 0) emscripten_webgl_destroy_context(_context);
+}
+
+bool GLView::init(const std::string& title, int width, int height, bool offscreen) {
+    if (width <= 0 || height <= 0) {
+        logError("VIEW: frame size must be positive (%d x %d)", width, height);
+        return false;
+    }
+    _offscreen = offscreen;
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_TRUE;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    emscripten_set_canvas_element_size(kCanvas, width, height);
+    _context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (_context <= 0) {
+        logError("VIEW: this browser cannot make a WebGL context (%d)", _context);
+        return false;
+    }
+    if (emscripten_webgl_make_context_current(_context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        logError("VIEW: cannot make the WebGL context current");
+        return false;
+    }
+    GLStateCache::instance().invalidate();
+    setWindowTitle(title);
+    _cssSize = canvasCssSize();
+    _frameSize = Size(static_cast<float>(width), static_cast<float>(height));
+    _designSize = _frameSize;
+    _policy = ResolutionPolicy::EXACT_FIT;
+    _scaleX = _scaleY = 1.f;
+
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, WebInput::onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, WebInput::onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, WebInput::onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, WebInput::onTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, WebInput::onMouse);
+    // Moves and the release are followed outside the canvas too, as a held finger would be.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, WebInput::onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, WebInput::onMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, WebInput::onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, WebInput::onKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, WebInput::onVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, WebInput::onResize);
+    emscripten_set_webglcontextlost_callback(
+        kCanvas, this, EM_TRUE, reinterpret_cast<em_webgl_context_callback>(WebInput::onContextLost));
+
+    updateScreen();
+    logInfo("VIEW: canvas %d x %d pixels, %g x %g CSS pixels", width, height, _cssSize.width,
+            _cssSize.height);
+    return true;
+}
+
+void GLView::setFrameSize(float width, float height) {
+    if (width <= 0.f || height <= 0.f) return;
+    _frameSize = Size(width, height);
+    emscripten_set_canvas_element_size(kCanvas, static_cast<int>(width), static_cast<int>(height));
+    setDesignResolutionSize(_designSize.width, _designSize.height, _policy);
+}
+
+Size GLView::shownSize() const {
+    return _cssSize;
+}
+
+Size GLView::getDrawableSize() const {
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size(kCanvas, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void GLView::updateScreen() {
+    Size drawable = getDrawableSize();
+    const int width = std::max(static_cast<int>(drawable.width), 1);
+    const int height = std::max(static_cast<int>(drawable.height), 1);
+    // The page's drawing buffer is cleared after it is shown, so frames are kept in a
+    // framebuffer of their own that each swap copies onto it.
+    if (!_windowFrame || _windowFrame->getPixelsWide() != width || _windowFrame->getPixelsHigh() != height) {
+        releaseAndNull(_windowFrame);
+        assignRetained(_windowFrame, RenderTarget::create(width, height));
+        if (!_windowFrame) logWarning("VIEW: no framebuffer for the canvas; every frame is drawn whole");
+    }
+    Renderer::getInstance()->setScreen(width, height, getScreenProjection(),
+                                       _windowFrame ? _windowFrame->getFramebuffer() : 0);
+}
+
+void GLView::touch(int phase, float windowX, float windowY) {
+    _lastTouch = Vec2(windowX, windowY);
+    if (_input.touch) _input.touch(phase, screenToWorld(windowX, windowY));
+}
+
+// 0 shown, 1 hidden, 2 resized.
+void GLView::handleWindowEvent(int event) {
+    if (event == 1) {
+        if (_touching) {
+            _touching = false;
+            _fingerId = -1;
+            _mouseDown = false;
+            touch(3, _lastTouch.x, _lastTouch.y);
+        }
+        if (!_inBackground) {
+            _inBackground = true;
+            if (_input.background) _input.background();
+        }
+    } else if (event == 0) {
+        if (_inBackground) {
+            _inBackground = false;
+            if (_input.foreground) _input.foreground();
+        }
+    } else {
+        // The canvas keeps its pixel size; a new shape shows more of the world on one axis.
+        _cssSize = canvasCssSize();
+        updateScreen();
+    }
+}
+
+void GLView::pollEvents() {
+    std::vector<std::function<void()>> pending;
+    pending.swap(_pendingInput);
+    for (auto& deliver : pending) deliver();
+}
+
+void GLView::swapBuffers() {
+    // The browser shows the drawing buffer when the animation frame returns.
+    if (_windowFrame) Renderer::getInstance()->copyToDefaultFramebuffer(_windowFrame->getTexture());
+}
+
+void GLView::setVsync(bool) {}
+
+void GLView::setWindowTitle(const std::string& title) {
+    emscripten_set_window_title(title.c_str());
+}
+
+}  // namespace engine

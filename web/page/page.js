@@ -1,0 +1,182 @@
+// Starts the game on this page: sizes the canvas, fetches the content packages the
+// screen needs with a progress bar, checks them, and runs lumora.js. What a test reads:
+//   window.lumoraStatus   "loading", "running", "error" (#status says why) or "done"
+//   window.lumoraExit     the exit status of a finished session (0, 2 bad script, 3 failed expectation)
+//   window.lumoraTrace    the trace, one object an event
+//   window.lumoraShots    screenshots of a session script by name, as PNG data URLs
+//   window.lumoraResults  the RESULT lines of ?bench=1
+//   window.lumoraStorage  {pending, syncs}: the writable folder's write-through to IndexedDB
+// Query: ?script=FILE (beside the page), ?bench=1, ?size=WxH (CSS pixels at a pixel ratio of 1).
+"use strict";
+
+(function () {
+  // Pictures for frames of 2000 pixels or more on a side come from the hd set, as the
+  // game's own rule picks them.
+  const HD_FRAME_EDGE = 2000;
+  // A window wider than this share of its height shows the game in a portrait column.
+  const PORTRAIT_ASPECT = 0.75;
+
+  const statusText = document.getElementById("status");
+  const fill = document.getElementById("fill");
+  const canvas = document.getElementById("canvas");
+
+  window.lumoraStatus = "loading";
+  window.lumoraTrace = [];
+  window.lumoraShots = {};
+  window.lumoraResults = [];
+
+  const page = {
+    setStatus(status, message) {
+      window.lumoraStatus = status;
+      document.body.classList.toggle("running", status === "running" || status === "done");
+      document.body.classList.toggle("error", status === "error");
+      if (status === "error") {
+        document.body.classList.remove("running");
+        statusText.textContent = message;
+        console.error("lumora: " + message);
+      } else if (status === "done" && !window.lumoraScripted) {
+        document.body.classList.remove("running");
+        statusText.textContent = "Lumora has closed. Reload the page to play again.";
+        document.getElementById("bar").style.display = "none";
+      }
+    },
+  };
+  window.lumoraPage = page;
+  const fail = (message) => page.setStatus("error", message);
+
+  const query = new URLSearchParams(location.search);
+  const script = query.get("script");
+  const bench = query.get("bench") === "1";
+  window.lumoraScripted = !!script || bench;
+
+  // The canvas: the whole window in portrait, sharp at the screen's pixel ratio.
+  function frameSize() {
+    const fixed = /^(\d+)x(\d+)$/.exec(query.get("size") || "");
+    if (fixed) {
+      const w = +fixed[1], h = +fixed[2];
+      return {cssW: w, cssH: h, w, h};
+    }
+    const ratio = window.devicePixelRatio || 1;
+    const cssH = window.innerHeight;
+    const cssW = Math.min(window.innerWidth, Math.round(cssH * PORTRAIT_ASPECT));
+    return {cssW, cssH, w: Math.round(cssW * ratio), h: Math.round(cssH * ratio)};
+  }
+  const frame = frameSize();
+  canvas.style.width = frame.cssW + "px";
+  canvas.style.height = frame.cssH + "px";
+  if (!query.get("size")) {
+    window.addEventListener("resize", () => {
+      const cssH = window.innerHeight;
+      canvas.style.width = Math.min(window.innerWidth, Math.round(cssH * PORTRAIT_ASPECT)) + "px";
+      canvas.style.height = cssH + "px";
+    });
+  }
+  const pictureSet = frame.w >= HD_FRAME_EDGE || frame.h >= HD_FRAME_EDGE ? "hd" : "sd";
+
+  // The browser's back button is the game's back key: the page keeps one history entry
+  // of its own to step back from.
+  history.pushState({lumora: true}, "");
+  window.addEventListener("popstate", () => {
+    history.pushState({lumora: true}, "");
+    if (window.Module && Module._lumoraBackKey) Module._lumoraBackKey();
+  });
+
+  if ("serviceWorker" in navigator && !window.lumoraScripted) {
+    navigator.serviceWorker.register("sw.js").catch((e) => console.warn("lumora: no offline copy: " + e));
+  }
+
+  async function fetchChecked(url, what) {
+    let response;
+    try {
+      response = await fetch(url, {cache: "no-cache"});
+    } catch (e) {
+      throw new Error(`${what} could not be fetched (${e.message}).`);
+    }
+    if (!response.ok) throw new Error(`${what} is missing on the server (${url}: HTTP ${response.status}).`);
+    return response;
+  }
+
+  // Streams the packages in, moving the bar over their total size.
+  async function fetchPackages(list) {
+    const total = list.reduce((sum, p) => sum + p.size, 0);
+    let loaded = 0;
+    const show = () => {
+      const percent = Math.min(100, Math.floor((loaded * 100) / total));
+      fill.style.width = percent + "%";
+      statusText.textContent = `Loading ${percent}%`;
+    };
+    const buffers = {};
+    await Promise.all(list.map(async (p) => {
+      const response = await fetchChecked(p.data, `The game's content (${p.data})`);
+      const reader = response.body.getReader();
+      const bytes = new Uint8Array(p.size);
+      let at = 0;
+      for (;;) {
+        const {done, value} = await reader.read();
+        if (done) break;
+        if (at + value.length > p.size) throw new Error(`The game's content (${p.data}) is damaged: it is larger than this build's.`);
+        bytes.set(value, at);
+        at += value.length;
+        loaded += value.length;
+        show();
+      }
+      if (at !== p.size) throw new Error(`The game's content (${p.data}) is damaged: ${at} of ${p.size} bytes arrived.`);
+      if (window.crypto && crypto.subtle) {
+        const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+        const hex = Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
+        if (hex !== p.sha256) throw new Error(`The game's content (${p.data}) is damaged: its checksum does not match.`);
+      }
+      buffers[p.data] = bytes.buffer;
+    }));
+    return buffers;
+  }
+
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const tag = document.createElement("script");
+      tag.src = src;
+      tag.onload = resolve;
+      tag.onerror = () => reject(new Error(`${src} could not be loaded.`));
+      document.body.appendChild(tag);
+    });
+  }
+
+  async function start() {
+    const listing = await (await fetchChecked("packages.json", "The list of the game's content")).json();
+    const packages = [listing.common, listing[pictureSet]];
+    let scriptText = null;
+    if (script) {
+      scriptText = await (await fetchChecked(script, `The session script ${script}`)).text();
+    }
+    const buffers = await fetchPackages(packages);
+    statusText.textContent = "Starting";
+
+    const args = ["--frame", `${frame.w}x${frame.h}`];
+    if (script) args.push("--script", "/session/script.txt");
+    if (bench) args.push("--bench");
+    window.Module = {
+      canvas,
+      arguments: args,
+      getPreloadedPackage: (name) => {
+        const buffer = buffers[name];
+        delete buffers[name];
+        return buffer;
+      },
+      preRun: [() => {
+        if (scriptText === null) return;
+        Module.FS.mkdir("/session");
+        Module.FS.writeFile("/session/script.txt", scriptText);
+      }],
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onAbort: (what) => fail(`The game stopped: ${what}`),
+    };
+    for (const p of packages) await loadScript(p.loader);
+    await loadScript("lumora.js");
+  }
+
+  window.addEventListener("error", (event) => {
+    if (window.lumoraStatus !== "error") fail(`The game stopped: ${event.message}`);
+  });
+  start().catch((e) => fail(e.message));
+})();
