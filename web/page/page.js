@@ -32,7 +32,7 @@
       document.body.classList.toggle("error", status === "error");
       if (status === "error") {
         document.body.classList.remove("running");
-        statusText.textContent = message;
+        statusText.textContent = message + "\nReload the page to try again.";
         console.error("lumora: " + message);
       } else if (status === "done" && !window.lumoraScripted) {
         document.body.classList.remove("running");
@@ -42,7 +42,10 @@
     },
   };
   window.lumoraPage = page;
-  const fail = (message) => page.setStatus("error", message);
+  // The first failure is the one the player reads; what fails after it follows from it.
+  const fail = (message) => {
+    if (window.lumoraStatus !== "error") page.setStatus("error", message);
+  };
 
   const query = new URLSearchParams(location.search);
   const script = query.get("script");
@@ -101,6 +104,7 @@
     const total = list.reduce((sum, p) => sum + p.size, 0);
     let loaded = 0;
     const show = () => {
+      if (window.lumoraStatus === "error") return;
       const percent = Math.min(100, Math.floor((loaded * 100) / total));
       fill.style.width = percent + "%";
       statusText.textContent = `Loading ${percent}%`;
@@ -175,8 +179,6 @@
     await loadScript("lumora.js");
   }
 
-  window.addEventListener("error", (event) => {
-    if (window.lumoraStatus !== "error") fail(`The game stopped: ${event.message}`);
-  });
+  window.addEventListener("error", (event) => fail(`The game stopped: ${event.message}`));
   start().catch((e) => fail(e.message));
 })();
