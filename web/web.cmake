@@ -65,10 +65,14 @@ set(package_outputs)
 foreach(name common sd hd)
   list(APPEND package_outputs ${web_out}/content-${name}.data ${web_out}/content-${name}.js)
 endforeach()
+# Any regenerated file of the content makes the packages again.
+file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${LUMORA_PREBUILT_ASSETS}/dress.db
+     ${LUMORA_PREBUILT_ASSETS}/data/* ${LUMORA_PREBUILT_ASSETS}/sd/* ${LUMORA_PREBUILT_ASSETS}/hd/*
+     ${LUMORA_PREBUILT_ASSETS}/sound*/*)
 add_custom_command(
   OUTPUT ${package_outputs}
   COMMAND python3 ${CMAKE_SOURCE_DIR}/web/tools/package_content.py ${LUMORA_PREBUILT_ASSETS} ${web_out}
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/package_content.py ${LUMORA_PREBUILT_ASSETS}/dress.db
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/package_content.py ${content_files}
   COMMENT "Packaging the content for the browser")
 add_custom_target(web_content DEPENDS ${package_outputs})
 

@@ -6,6 +6,7 @@
 //   window.lumoraShots    screenshots of a session script by name, as PNG data URLs
 //   window.lumoraResults  the RESULT lines of ?bench=1
 //   window.lumoraStorage  {pending, syncs}: the writable folder's write-through to IndexedDB
+//   window.lumoraFirstFrameMs  milliseconds from the start of the page load to the first frame
 // Query: ?script=FILE (beside the page), ?bench=1, ?size=WxH (CSS pixels at a pixel ratio of 1).
 "use strict";
 
@@ -27,6 +28,9 @@
 
   const page = {
     setStatus(status, message) {
+      if (status === "running" && window.lumoraFirstFrameMs === undefined) {
+        window.lumoraFirstFrameMs = Math.round(performance.now());
+      }
       window.lumoraStatus = status;
       document.body.classList.toggle("running", status === "running" || status === "done");
       document.body.classList.toggle("error", status === "error");
@@ -99,6 +103,36 @@
     return response;
   }
 
+  // Verified packages are kept in the page's cache under their checksum, so a later
+  // visit (also offline) starts without fetching them again. Browsers offer the cache
+  // only to pages from localhost or https.
+  const CONTENT_CACHE = "lumora-content";
+  const cacheKey = (p) => `${p.data}?sha256=${p.sha256}`;
+
+  async function openContentCache(keep) {
+    if (!window.caches) return null;
+    try {
+      const cache = await caches.open(CONTENT_CACHE);
+      const wanted = new Set(keep.map((p) => new URL(cacheKey(p), location.href).href));
+      for (const request of await cache.keys()) {
+        if (!wanted.has(request.url) && keep.some((p) => request.url.includes(`/${p.data}?`))) await cache.delete(request);
+      }
+      return cache;
+    } catch (e) {
+      console.warn("lumora: no content cache: " + e);
+      return null;
+    }
+  }
+
+  async function checkPackage(p, bytes, at) {
+    if (at !== p.size) throw new Error(`The game's content (${p.data}) is damaged: ${at} of ${p.size} bytes arrived.`);
+    if (window.crypto && crypto.subtle) {
+      const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+      const hex = Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
+      if (hex !== p.sha256) throw new Error(`The game's content (${p.data}) is damaged: its checksum does not match.`);
+    }
+  }
+
   // Streams the packages in, moving the bar over their total size.
   async function fetchPackages(list) {
     const total = list.reduce((sum, p) => sum + p.size, 0);
@@ -109,8 +143,19 @@
       fill.style.width = percent + "%";
       statusText.textContent = `Loading ${percent}%`;
     };
+    const cache = await openContentCache(list);
     const buffers = {};
     await Promise.all(list.map(async (p) => {
+      const kept = cache && (await cache.match(cacheKey(p)));
+      if (kept) {
+        const bytes = new Uint8Array(await kept.arrayBuffer());
+        if (bytes.length === p.size) {
+          loaded += p.size;
+          show();
+          buffers[p.data] = bytes.buffer;
+          return;
+        }
+      }
       const response = await fetchChecked(p.data, `The game's content (${p.data})`);
       const reader = response.body.getReader();
       const bytes = new Uint8Array(p.size);
@@ -124,12 +169,8 @@
         loaded += value.length;
         show();
       }
-      if (at !== p.size) throw new Error(`The game's content (${p.data}) is damaged: ${at} of ${p.size} bytes arrived.`);
-      if (window.crypto && crypto.subtle) {
-        const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
-        const hex = Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
-        if (hex !== p.sha256) throw new Error(`The game's content (${p.data}) is damaged: its checksum does not match.`);
-      }
+      await checkPackage(p, bytes, at);
+      if (cache) await cache.put(cacheKey(p), new Response(bytes)).catch((e) => console.warn("lumora: content not kept: " + e));
       buffers[p.data] = bytes.buffer;
     }));
     return buffers;

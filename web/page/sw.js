@@ -1,21 +1,19 @@
-// Keeps every file of this build, so the game plays offline once it has been loaded.
-// Files of the build are served from the cache first; anything else (session scripts)
-// always comes from the network. A new build brings a new version and drops the old cache.
+// Keeps the files of this build's page, so the game plays offline once it has been
+// loaded (the page keeps the content packages it uses itself, by their checksums).
+// Files of the build are served from the cache first; anything else (session scripts,
+// the packages) comes from the network. A new build brings a new version and drops the
+// old cache.
 const VERSION = "@VERSION@";
 const FILES = @FILES@;
-const CACHE = "lumora-" + VERSION;
-// The shell is kept at install; the content packages as the page fetches them, so a
-// phone keeps only the picture set it uses.
-const SHELL = FILES.filter((name) => !name.endsWith(".data"));
-
+const CACHE = "lumora-page-" + VERSION;
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SHELL)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(
     caches.keys()
-      .then((keys) => Promise.all(keys.filter((k) => k.startsWith("lumora-") && k !== CACHE).map((k) => caches.delete(k))))
+      .then((keys) => Promise.all(keys.filter((k) => k.startsWith("lumora-page-") && k !== CACHE).map((k) => caches.delete(k))))
       .then(() => self.clients.claim()));
 });
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Puts the page beside the built game: copies web/page/, draws the home-screen icons
 from the desktop icon, and writes the service worker with the list of every file of
-this build and a version that changes whenever one of them does.
+this build's page and a version that changes whenever one of them does.
 
 usage: stage_page.py PAGE_DIR ICON_SVG OUT_DIR"""
 import hashlib
@@ -29,9 +29,8 @@ def main():
                         os.path.join(out, f"icon-{size}.png"), icon], check=True)
     with open(os.path.join(out, "packages.json")) as f:
         packages = json.load(f)
-    files = list(BUILD_FILES)
-    for package in packages.values():
-        files += [package["loader"], package["data"]]
+    # The packages themselves are kept by the page; their checksums are in packages.json.
+    files = list(BUILD_FILES) + [package["loader"] for package in packages.values()]
     version = hashlib.sha256()
     for name in files:
         with open(os.path.join(out, name), "rb") as f:
