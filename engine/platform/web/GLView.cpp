@@ -19,6 +19,11 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
+// What handleWindowEvent() is told about the page.
+constexpr int kPageShown = 0;
+constexpr int kPageHidden = 1;
+constexpr int kCanvasResized = 2;
+
 Size canvasCssSize() {
     double w = 0.0, h = 0.0;
     emscripten_get_element_css_size(kCanvas, &w, &h);
@@ -88,13 +93,13 @@ struct WebInput {
     static EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* userData) {
         GLView* view = viewOf(userData);
         // A hidden page gets no animation frames, so this is handled now, not queued.
-        view->handleWindowEvent(e->hidden ? 1 : 0);
+        view->handleWindowEvent(e->hidden ? kPageHidden : kPageShown);
         return EM_FALSE;
     }
 
     static EM_BOOL onResize(int, const EmscriptenUiEvent*, void* userData) {
         GLView* view = viewOf(userData);
-        view->_pendingInput.push_back([view] { view->handleWindowEvent(2); });
+        view->_pendingInput.push_back([view] { view->handleWindowEvent(kCanvasResized); });
         return EM_FALSE;
     }
 
@@ -233,9 +238,8 @@ void GLView::touch(int phase, float windowX, float windowY) {
     if (_input.touch) _input.touch(phase, screenToWorld(windowX, windowY));
 }
 
-// 0 shown, 1 hidden, 2 resized.
 void GLView::handleWindowEvent(int event) {
-    if (event == 1) {
+    if (event == kPageHidden) {
         if (_touching) {
             _touching = false;
             _fingerId = -1;
@@ -246,12 +250,12 @@ void GLView::handleWindowEvent(int event) {
             _inBackground = true;
             if (_input.background) _input.background();
         }
-    } else if (event == 0) {
+    } else if (event == kPageShown) {
         if (_inBackground) {
             _inBackground = false;
             if (_input.foreground) _input.foreground();
         }
-    } else {
+    } else if (event == kCanvasResized) {
         // The canvas keeps its pixel size; a new shape shows more of the world on one axis.
         _cssSize = canvasCssSize();
         updateScreen();
