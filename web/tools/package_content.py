@@ -32,10 +32,13 @@ def main():
             if not os.path.exists(source):
                 sys.exit(f"package_content: {source} is missing; build the desktop content first")
             preload.append(f"{source}@/assets/{entry}")
-        subprocess.run(
+        # The packager reminds of a link flag on every run; its output matters only on failure.
+        run = subprocess.run(
             ["/usr/bin/python3", PACKAGER, data, "--preload", *preload, "--exclude", "*.stamp",
              f"--js-output={os.path.join(out, f'content-{name}.js')}", "--no-node"],
-            check=True, cwd=out)
+            cwd=out, capture_output=True, text=True)
+        if run.returncode != 0:
+            sys.exit(f"package_content: the packager failed for {name}:\n{run.stdout}{run.stderr}")
         with open(data, "rb") as f:
             digest = hashlib.sha256(f.read()).hexdigest()
         listing[name] = {"data": f"content-{name}.data", "loader": f"content-{name}.js",
