@@ -1,5 +1,6 @@
 // A static file server on a free loopback port for one test: the web build's folder,
-// plus a few files a test hands it (session scripts) laid over it by URL path.
+// with a few files a test hands it (session scripts, a damaged package) laid over it
+// by URL path; a path laid over with null is missing.
 'use strict';
 const fs = require('node:fs');
 const http = require('node:http');
@@ -36,7 +37,8 @@ async function serve(root, extra = {}) {
       served.push({ path: urlPath, status, bytes: req.method === 'HEAD' ? 0 : Buffer.byteLength(body) });
     };
     if (Object.prototype.hasOwnProperty.call(extra, urlPath)) {
-      send(200, contentType(urlPath), extra[urlPath]);
+      if (extra[urlPath] === null) send(404, 'text/plain', 'not found');
+      else send(200, contentType(urlPath), extra[urlPath]);
       return;
     }
     const file = path.join(base, urlPath.endsWith('/') ? urlPath + 'index.html' : urlPath);
