@@ -42,6 +42,8 @@ describe('a broken content package', { skip: skipReason() }, () => {
       try {
         await browser.page.goto(`${server.url}?size=640x960`);
         assert.equal(await waitForStatus(browser.page, ['error', 'running'], 60000), 'error', browser.tail());
+        // What is still arriving must not write over the message.
+        await browser.page.waitForLoadState('networkidle');
         const status = browser.page.locator('#status');
         assert.ok(await status.isVisible(), 'the message is not shown');
         const text = await status.textContent();
