@@ -33,12 +33,15 @@ async function firstVisit(label, viewport) {
     await waitForStatus(browser.page, ['running'], 120000);
     await waitForScene(browser.page, 'Home', 60000);
     const firstFrame = await browser.page.evaluate(() => window.firstIntroFrameMs);
+    // Everything sent until the title, the offline copy's own fetches included; and the
+    // distinct files among it.
     const ok = server.served.filter((s) => s.status === 200);
-    const bytes = ok.reduce((sum, s) => sum + s.bytes, 0);
-    const files = ok.map((s) => `${s.path.slice(1)}:${(s.bytes / 1024).toFixed(0)}k`).join(',');
+    const kb = (list) => (list.reduce((sum, s) => sum + s.bytes, 0) / 1024).toFixed(0);
+    const distinct = [...new Map(ok.map((s) => [s.path, s])).values()];
     console.log(`RESULT name=web_first_visit_${label} css=${viewport.width}x${viewport.height} dpr=${viewport.scale} ` +
-      `download_kb=${(bytes / 1024).toFixed(0)} files=${ok.length} first_intro_frame_ms=${firstFrame.toFixed(0)}`);
-    console.log(`# ${label}: ${files}`);
+      `download_kb=${kb(ok)} requests=${ok.length} distinct_kb=${kb(distinct)} distinct_files=${distinct.length} ` +
+      `first_intro_frame_ms=${firstFrame.toFixed(0)}`);
+    console.log(`# ${label}: ${ok.map((s) => `${s.path.slice(1) || '/'}:${(s.bytes / 1024).toFixed(0)}k`).join(' ')}`);
   } finally {
     await browser.close();
     await server.close();
@@ -60,7 +63,9 @@ async function webBench() {
   const browser = await launch({ width: 640, height: 960 });
   try {
     await browser.page.goto(`${server.url}?bench=1&size=640x960`);
-    await waitForStatus(browser.page, ['done', 'error'], 600000);
+    const status = await waitForStatus(browser.page, ['done', 'error'], 600000);
+    const exit = await browser.page.evaluate(() => window.lumoraExit);
+    if (status !== 'done' || exit !== 0) console.log(`# the web benchmark ended ${status} (exit ${exit}): ${browser.tail(10)}`);
     return parseResults(await browser.page.evaluate(() => window.lumoraResults || []));
   } finally {
     await browser.close();
