@@ -5,7 +5,11 @@
 // Usage: node tests/web/figures.js   (scripts/bench web pins it to the quiet cores)
 'use strict';
 const { execFile } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const { launch, waitForStatus, waitForScene } = require('./lib/browser');
+const { privateEnv } = require('./lib/desktop');
 const { desktopBin, skipReason, webDir } = require('./lib/paths');
 const { serve } = require('./lib/server');
 
@@ -74,11 +78,16 @@ async function webBench() {
 }
 
 function desktopBench() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-bench-'));
   return new Promise((resolve, reject) => {
-    execFile(desktopBin, ['--bench', 'scenes'], {
-      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+    execFile(desktopBin, ['--bench', 'scenes', '--data-dir', path.join(dir, 'data')], {
+      env: privateEnv(dir),
       maxBuffer: 16 << 20,
-    }, (error, stdout) => (error ? reject(error) : resolve(parseResults(stdout.split('\n')))));
+    }, (error, stdout) => {
+      fs.rmSync(dir, { recursive: true, force: true });
+      if (error) reject(error);
+      else resolve(parseResults(stdout.split('\n')));
+    });
   });
 }
 

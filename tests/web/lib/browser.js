@@ -35,8 +35,13 @@ function findChromium() {
 // A browser with its own profile folder, removed on close. `width` x `height` is the
 // window's size in CSS pixels, `scale` its device pixel ratio.
 async function launch({ width = 640, height = 960, scale = 1, touch = false } = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-chromium-'));
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-chromium-'));
+  const profile = path.join(root, 'profile');
+  // The browser's home and caches stay in the same folder, away from the player's.
+  const env = { ...process.env, HOME: path.join(root, 'home'), XDG_CONFIG_HOME: path.join(root, 'config'),
+    XDG_CACHE_HOME: path.join(root, 'cache') };
   const context = await chromium.launchPersistentContext(profile, {
+    env,
     executablePath: findChromium(),
     headless: true,
     args: kArgs,
@@ -60,7 +65,7 @@ async function launch({ width = 640, height = 960, scale = 1, touch = false } = 
     tail: (n = 30) => consoleLines.slice(-n).join('\n'),
     close: async () => {
       await context.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+      fs.rmSync(root, { recursive: true, force: true });
     },
   };
 }

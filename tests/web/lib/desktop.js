@@ -6,6 +6,19 @@ const os = require('node:os');
 const path = require('node:path');
 const { desktopBin } = require('./paths');
 
+// Silent SDL drivers, and every folder the game or its libraries could fall back to
+// inside `dir`.
+function privateEnv(dir) {
+  return {
+    ...process.env,
+    SDL_VIDEODRIVER: 'offscreen',
+    SDL_AUDIODRIVER: 'dummy',
+    XDG_DATA_HOME: path.join(dir, 'xdg-data'),
+    XDG_CONFIG_HOME: path.join(dir, 'xdg-config'),
+    XDG_CACHE_HOME: path.join(dir, 'xdg-cache'),
+  };
+}
+
 // Plays `script` at `size` ("640x960") in fresh folders; resolves to {dir, status,
 // output, trace, shot(name) -> path}. The caller removes `dir`.
 async function runDesktop(script, size) {
@@ -18,7 +31,7 @@ async function runDesktop(script, size) {
     path.join(dir, 'data'), '--pictures-dir', path.join(dir, 'pictures'), '--trace', traceFile];
   const run = await new Promise((resolve) => {
     execFile(desktopBin, args, {
-      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+      env: privateEnv(dir),
       maxBuffer: 16 << 20,
     }, (error, stdout, stderr) => resolve({
       status: error ? (typeof error.code === 'number' ? error.code : -1) : 0,
@@ -31,4 +44,4 @@ async function runDesktop(script, size) {
   return { dir, ...run, trace, shot: (name) => path.join(dir, 'out', name) };
 }
 
-module.exports = { runDesktop };
+module.exports = { runDesktop, privateEnv };
