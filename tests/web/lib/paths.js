@@ -4,7 +4,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const repo = path.resolve(__dirname, '..', '..', '..');
-const webDir = process.env.LUMORA_WEB_DIR || path.join(repo, 'build-web');
+const webDir = process.env.LUMORA_WEB_BUILD_DIR || path.join(repo, 'build-web');
 const desktopBin = process.env.LUMORA_BIN || path.join(repo, 'build', 'lumora');
 
 function onPath(name) {
