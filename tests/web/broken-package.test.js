@@ -8,6 +8,7 @@ const { after, before, describe, test } = require('node:test');
 const { launch, waitForStatus } = require('./lib/browser');
 const { skipReason, webDir } = require('./lib/paths');
 const { serve } = require('./lib/server');
+const { frames } = require('./lib/touch');
 
 // The content packages a phone-sized first visit fetches, in the order it asks for them.
 async function packagesFetched() {
@@ -42,12 +43,14 @@ describe('a broken content package', { skip: skipReason() }, () => {
       try {
         await browser.page.goto(`${server.url}?size=640x960`);
         assert.equal(await waitForStatus(browser.page, ['error', 'running'], 60000), 'error', browser.tail());
-        // What is still arriving must not write over the message.
-        await browser.page.waitForLoadState('networkidle');
+        // The message must stay while the other package goes on arriving.
         const status = browser.page.locator('#status');
-        assert.ok(await status.isVisible(), 'the message is not shown');
-        const text = await status.textContent();
-        assert.ok(text.includes(path.basename(broken)), `"${text}" does not name ${path.basename(broken)}`);
+        for (let look = 0; look < 2; ++look) {
+          assert.ok(await status.isVisible(), 'the message is not shown');
+          const text = await status.textContent();
+          assert.ok(text.includes(path.basename(broken)), `"${text}" does not name ${path.basename(broken)}`);
+          await frames(browser.page, 60);
+        }
         const trace = await browser.page.evaluate(() => window.lumoraTrace || []);
         assert.ok(!trace.some((e) => e.event === 'scene'), 'the game started on broken content');
       } finally {

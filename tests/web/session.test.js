@@ -68,26 +68,32 @@ describe('a whole session in the browser', { skip: skipReason() }, () => {
     const stamp = Number(name.slice(0, 13));
     assert.ok(Math.abs(stamp - Date.now()) < 10 * 60 * 1000, `${name} is not a time near now`);
     assert.deepEqual(jpegSize(await downloads[0].bytes), { width: 640, height: 960 });
+    const told = first.trace.filter((e) => e.event === 'platform' && e.call === 'download').map((e) => e.name);
+    assert.deepEqual(told, [name]);
     const written = first.trace.filter((e) => e.event === 'file' && e.op === 'write').map((e) => e.path);
     assert.ok(written.some((p) => /\/pp1\.png$/.test(p)), `no album picture among ${written}`);
   });
 
-  // Both builds draw the same frames at the same simulated times, so what differs is
-  // how the browser rasterises text and filters scaled pictures. Measured here: a mean
-  // difference of BOUND_MEASURED on the worst scene; unrelated scenes differ by 18 or more.
+  // Both builds draw the same frames at the same simulated times. Measured against the
+  // desktop: 0.26 at most where nothing is random (the spa; text and the scaled pictures'
+  // edges rasterise a little differently in the browser), 1.4 on the stage, whose
+  // particles are placed at random (two desktop runs differ there by 1.2 to 1.3 too).
+  // The bounds leave about four and two times that; two different scenes differ by 18
+  // or more. (The touch test checks the paint itself.)
   test('every scene looks as it does on the desktop', () => {
     assert.equal(desktopRun.status, 0, desktopRun.output);
-    const bound = 3;
+    const bounds = { 'show.png': 3, 'album.png': 3 };
     for (const shot of kShots) {
       assert.ok(first.shots[shot], `the browser took no ${shot}`);
-      const web = decodePng(first.shots[shot]);
-      const desktop = decodePng(desktopRun.shot(shot));
-      const diff = meanAbsDiff(web, desktop);
-      assert.ok(diff < bound, `${shot}: mean difference ${diff.toFixed(2)} from the desktop's`);
+      const diff = meanAbsDiff(decodePng(first.shots[shot]), decodePng(desktopRun.shot(shot)));
+      const bound = bounds[shot] || 1;
+      assert.ok(diff < bound, `${shot}: mean difference ${diff.toFixed(2)} from the desktop's, bound ${bound}`);
     }
   });
 
   test('a reload keeps the album and the sound setting', async () => {
+    await browser.page.waitForFunction(() => window.lumoraStorage && window.lumoraStorage.pending === false,
+      null, { timeout: 30000 });
     const again = await playScript(browser.page, server.url, 'again.txt');
     assert.equal(again.status, 'done', `${again.statusText}\n${browser.tail()}`);
     assert.equal(again.exit, 0, JSON.stringify(again.trace.filter((e) => e.event === 'expect-failed')));

@@ -83,7 +83,9 @@ describe('touch strokes in the browser', { skip: skipReason() }, () => {
       await frames(browser.page, 60);
     }
     await nextScene([580, 900], 'Make');
+    // The lipstick, then (once it is in her hand, as a player waits) its second colour.
     await finger.tap([80, 108]);
+    await frames(page, 45);
     await finger.tap([585, 613]);
     const change = await measure(kLips, 'make', async () => {
       let at = [430, 480];

@@ -36,9 +36,9 @@ class Finger {
     await frames(this.page, 2);
   }
 
-  // One move a frame, about 6 points apart, from `from` to `to`.
+  // One move a frame, about 12 points apart (a brisk finger), from `from` to `to`.
   async walk(from, to) {
-    const steps = Math.max(1, Math.floor(Math.hypot(to[0] - from[0], to[1] - from[1]) / 6));
+    const steps = Math.max(1, Math.floor(Math.hypot(to[0] - from[0], to[1] - from[1]) / 12));
     for (let i = 1; i <= steps; ++i) {
       await this.send('touchMove', [from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps]);
       await frames(this.page, 1);
