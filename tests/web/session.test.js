@@ -5,7 +5,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const { after, before, describe, test } = require('node:test');
-const { launch, waitForStatus, trace } = require('./lib/browser');
+const { launch, waitForStatus } = require('./lib/browser');
 const { runDesktop } = require('./lib/desktop');
 const { decodePng, meanAbsDiff, jpegSize } = require('./lib/images');
 const { skipReason, webDir } = require('./lib/paths');

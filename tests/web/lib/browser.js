@@ -92,6 +92,4 @@ async function waitForScene(page, name, timeoutMs) {
     name, { timeout: timeoutMs, polling: 50 });
 }
 
-const trace = (page) => page.evaluate(() => window.lumoraTrace || []);
-
-module.exports = { launch, waitForStatus, waitForScene, trace, findChromium };
+module.exports = { launch, waitForStatus, waitForScene };

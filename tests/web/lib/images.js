@@ -54,19 +54,6 @@ function changedShare(a, b, region = wholeOf(a), threshold = 32) {
   return changed / (region.w * region.h);
 }
 
-// Distinct colours on a grid of sample points: a canvas left blank or cleared to one
-// colour has one or two.
-function distinctColours(image, step = 8) {
-  const colours = new Set();
-  for (let y = 0; y < image.height; y += step) {
-    for (let x = 0; x < image.width; x += step) {
-      const i = 4 * (y * image.width + x);
-      colours.add((image.data[i] << 16) | (image.data[i + 1] << 8) | image.data[i + 2]);
-    }
-  }
-  return colours.size;
-}
-
 // Width and height from a baseline or progressive JPEG's frame header; null when the
 // bytes are not a whole JPEG (start and end markers, a frame header between).
 function jpegSize(bytes) {
@@ -83,4 +70,4 @@ function jpegSize(bytes) {
   return null;
 }
 
-module.exports = { decodePng, meanAbsDiff, changedShare, distinctColours, jpegSize };
+module.exports = { decodePng, meanAbsDiff, changedShare, jpegSize };

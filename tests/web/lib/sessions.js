@@ -107,4 +107,4 @@ function backToTheAlbum() {
   return s.text();
 }
 
-module.exports = { Script, wholeSession, backToTheAlbum, spaStroke, makeStroke };
+module.exports = { wholeSession, backToTheAlbum };
