@@ -13,30 +13,14 @@ const { privateEnv } = require('./lib/desktop');
 const { desktopBin, skipReason, webDir } = require('./lib/paths');
 const { serve } = require('./lib/server');
 
-// Stamps the page's clock at the first animation frame drawn after the intro scene
-// has started.
-function watchFirstIntroFrame() {
-  const look = () => {
-    if ((window.lumoraTrace || []).some((e) => e.event === 'scene' && e.name === 'Loading')) {
-      requestAnimationFrame(() => {
-        window.firstIntroFrameMs = performance.now();
-      });
-      return;
-    }
-    requestAnimationFrame(look);
-  };
-  requestAnimationFrame(look);
-}
-
 async function firstVisit(label, viewport) {
   const server = await serve(webDir);
   const browser = await launch(viewport);
   try {
-    await browser.page.addInitScript(watchFirstIntroFrame);
     await browser.page.goto(server.url);
     await waitForStatus(browser.page, ['running'], 120000);
     await waitForScene(browser.page, 'Home', 60000);
-    const firstFrame = await browser.page.evaluate(() => window.firstIntroFrameMs);
+    const firstFrame = await browser.page.evaluate(() => window.lumoraFirstFrameMs);
     // Everything sent until the title, the offline copy's own fetches included; and the
     // distinct files among it.
     const ok = server.served.filter((s) => s.status === 200);
