@@ -1,6 +1,6 @@
 // Real touches, sent through the DevTools protocol's touch input, drive the game from
-// the title to a spa stroke and a make-up stroke; each stroke must change her face in
-// the page's own screenshot far more than the same time without a touch does.
+// the title to a spa stroke and a make-up stroke; each stroke must change her face, once
+// it stands still, in the page's own screenshot.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -26,16 +26,25 @@ describe('touch strokes in the browser', { skip: skipReason() }, () => {
     return decodePng(png);
   };
 
-  // How much of `region` one action changes, beside the change the same span of frames
-  // brings by itself.
+  // The picture once `region` has stood still for 30 frames (the scene's arrival and
+  // any idle animation over), so that what changes afterwards is the action's doing.
+  const settled = async (region, name) => {
+    let last = await shoot(`${name}-before.png`);
+    for (let look = 0; look < 10; ++look) {
+      await frames(page, 30);
+      const now = await shoot(`${name}-before.png`);
+      if (changedShare(last, now, region) === 0) return now;
+      last = now;
+    }
+    throw new Error(`${name}: the region never stood still for 30 frames`);
+  };
+
+  // The share of `region` that `action` changes.
   const measure = async (region, name, action) => {
-    const still = await shoot(`${name}-before.png`);
-    await frames(page, 30);
-    const idle = await shoot(`${name}-idle.png`);
+    const still = await settled(region, name);
     await action();
     await frames(page, 60);
-    const done = await shoot(`${name}-after.png`);
-    return { idle: changedShare(still, idle, region), stroke: changedShare(idle, done, region) };
+    return changedShare(still, await shoot(`${name}-after.png`), region);
   };
 
   const nextScene = async (tapAt, scene) => {
@@ -73,8 +82,7 @@ describe('touch strokes in the browser', { skip: skipReason() }, () => {
       }
       await finger.up();
     });
-    assert.ok(change.stroke > 0.03 && change.stroke > 5 * change.idle,
-      `the stroke changed ${(100 * change.stroke).toFixed(1)} % of her face, ${(100 * change.idle).toFixed(1)} % changed by itself`);
+    assert.ok(change > 0.03, `the stroke changed ${(100 * change).toFixed(1)} % of her face`);
   });
 
   test('a lipstick stroke paints her lips', async () => {
@@ -96,7 +104,6 @@ describe('touch strokes in the browser', { skip: skipReason() }, () => {
       }
       await finger.up();
     });
-    assert.ok(change.stroke > 0.05 && change.stroke > 5 * change.idle,
-      `the stroke changed ${(100 * change.stroke).toFixed(1)} % of her lips, ${(100 * change.idle).toFixed(1)} % changed by itself`);
+    assert.ok(change > 0.05, `the stroke changed ${(100 * change).toFixed(1)} % of her lips`);
   });
 });
