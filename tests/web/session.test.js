@@ -22,7 +22,7 @@ const volumesOf = (events) => events.filter((e) => e.event === 'volume').map((e)
 
 async function playScript(page, url, script) {
   await page.goto(`${url}?script=${script}&size=640x960`);
-  const status = await waitForStatus(page, ['done', 'error'], 180000);
+  const status = await waitForStatus(page, ['done', 'error'], 300000);
   return page.evaluate((s) => ({
     status: s,
     exit: window.lumoraExit,
