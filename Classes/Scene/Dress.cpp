@@ -13,6 +13,7 @@
 #include "Utils/MyAdManager.h"
 #include "Utils/UserManager.h"
 #include "Utils/ZRVisibleRect.h"
+#include "actions/Actions.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
 #include "armature/ArmatureDataManager.h"
@@ -50,6 +51,14 @@ const engine::Size kItemSize(110.f, 100.f);
 // The make-up photo is the whole make-up scene; this lays its close-up face on the figure's head.
 const engine::Vec2 kFacePosition(322.2f, 709.84f);
 constexpr float kFaceScale = 0.28f;
+// Her idle motion: the whole doll (body, face and clothes together) sways about her feet
+// and breathes, so nothing slides against anything else.
+const engine::Vec2 kFeet(325.f, 155.f);
+constexpr float kSwayDegrees = 0.9f;
+constexpr float kSwaySeconds = 2.4f;
+constexpr float kBreathScale = 1.006f;
+constexpr float kBreathSeconds = 1.7f;
+constexpr int kIdleTag = 77;
 constexpr const char* kShowTimer = "nextShow";
 constexpr const char* kVoiceTimer = "playManSound";
 
@@ -103,6 +112,11 @@ bool Dress::init() {
     if (_categories.size() == 0) engine::logError("DRESS: the dress table gave no categories");
 
     _container = engine::Layer::create();
+    // Pivoted at her feet, so her idle motion turns and lifts her from the floor.
+    const engine::Vec2 feet = placed(kFeet.x, kFeet.y);
+    const engine::Size area = _container->getContentSize();
+    _container->setAnchorPoint(engine::Vec2(feet.x / area.width, feet.y / area.height));
+    _container->setPosition(feet);
     addChild(_container);
 
     if (engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(_armatureFile))
@@ -183,7 +197,29 @@ void Dress::onEnter() {
         _makeupPlaced = true;
         placeMakeupFace();
     }
+    startIdle();
     MyAdManager::getInstance()->showBannerAd();
+}
+
+void Dress::startIdle() {
+    if (!_container || _container->getActionByTag(kIdleTag)) return;
+    auto* sway = engine::RepeatForever::create(engine::Sequence::create(
+        engine::EaseSineInOut::create(engine::RotateTo::create(kSwaySeconds, kSwayDegrees)),
+        engine::EaseSineInOut::create(engine::RotateTo::create(kSwaySeconds, -kSwayDegrees))));
+    sway->setTag(kIdleTag);
+    _container->runAction(sway);
+    auto* breath = engine::RepeatForever::create(engine::Sequence::create(
+        engine::EaseSineInOut::create(engine::ScaleTo::create(kBreathSeconds, 1.f, kBreathScale)),
+        engine::EaseSineInOut::create(engine::ScaleTo::create(kBreathSeconds, 1.f, 1.f))));
+    breath->setTag(kIdleTag + 1);
+    _container->runAction(breath);
+}
+
+void Dress::holdStill() {
+    if (!_container) return;
+    _container->stopAllActions();
+    _container->setRotation(0.f);
+    _container->setScale(1.f);
 }
 
 void Dress::placeMakeupFace() {
@@ -372,6 +408,8 @@ bool Dress::captureShowPicture() {
     // princess as she was dressed last time.
     engine::TextureCache::getInstance()->removeTextureForKey(path);
 
+    // The show gets her standing straight.
+    holdStill();
     const engine::Size size = getContentSize();
     _canvas = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!_canvas) return false;

@@ -95,6 +95,8 @@ public:
     engine::Sprite* getMakeupFace() const { return _makeupFace; }
     int getTopIndex() const { return _topIndex; }
     int getBottomIndex() const { return _bottomIndex; }
+    // Stops her idle sway and breathing and stands her straight (the capture does it first).
+    void holdStill();
     // True from a capture until the scene changes to the show.
     bool isCapturePending() const { return _capturePending; }
     // The canvas of a capture that waits for the show; null otherwise.
@@ -113,6 +115,8 @@ private:
     // picture could not be written (logged).
     bool captureShowPicture();
     void forgetArmatureFile();
+    // Her idle sway and breathing, from the first time the scene is shown.
+    void startIdle();
     // Closes the item strip; false when none was open.
     bool closeChooser();
     // The item bone `name` shows (-1: none).

@@ -38,6 +38,14 @@ constexpr int kConfettiWarmSteps = 80;
 constexpr float kConfettiWarmStep = 0.1f;
 constexpr uint8_t kFlashOpacity = 190;
 constexpr float kFlashSeconds = 0.35f;
+// She stands at the design point (320, 155) (her feet) and sways about it.
+const engine::Vec2 kFeet(320.f, 155.f);
+constexpr float kSwayDegrees = 0.8f;
+constexpr float kSwaySeconds = 2.6f;
+// The light show after a photo: a burst of hearts and twinkles over the stage.
+constexpr int kLightShowZ = 40;
+constexpr float kLightShowSeconds = 1.2f;
+constexpr float kLightShowRate = 90.f;
 constexpr char kSavePhotoKey[] = "ShowModel::savePhoto";
 constexpr float kEntranceSeconds = 0.5f;
 constexpr float kEntranceScale = 0.94f;
@@ -135,13 +143,19 @@ void ShowModel::placeCharacter() {
                            path.c_str());
         return;
     }
-    ZRVisibleRect::setPosition(_character, engine::Vec2(320.f, 480.f), false, false, false, false);
+    // The picture is the whole dress-up screen, 960 points tall: anchored at her feet, so
+    // she grows up from the floor as she comes on and sways about where she stands.
+    _character->setAnchorPoint(engine::Vec2(0.5f, kFeet.y / _character->getContentSize().height));
+    ZRVisibleRect::setPosition(_character, kFeet, false, false, false, false);
     addChild(_character, kCharacterZ, kTagCharacter);
     _character->setOpacity(0);
     _character->setScale(kEntranceScale);
     _character->runAction(
         engine::Spawn::create(engine::FadeIn::create(kEntranceSeconds),
                               engine::EaseBackOut::create(engine::ScaleTo::create(kEntranceSeconds, 1.f))));
+    _character->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::EaseSineInOut::create(engine::RotateTo::create(kSwaySeconds, kSwayDegrees)),
+        engine::EaseSineInOut::create(engine::RotateTo::create(kSwaySeconds, -kSwayDegrees)))));
 }
 
 void ShowModel::onExit() {
@@ -190,6 +204,25 @@ void ShowModel::flash() {
     addChild(light, kFlashZ);
     light->runAction(
         engine::Sequence::create(engine::FadeOut::create(kFlashSeconds), engine::RemoveSelf::create()));
+    lightShow();
+}
+
+void ShowModel::lightShow() {
+    const struct {
+        const char* file;
+        engine::Vec2 at;
+    } bursts[] = {{"show_confetti.plist", engine::Vec2(320.f, 900.f)},
+                  {"show_twinkle.plist", engine::Vec2(320.f, 250.f)},
+                  {"stars_spinning.plist", engine::Vec2(320.f, 560.f)}};
+    for (const auto& burst : bursts) {
+        engine::ParticleSystemQuad* sparks = engine::ParticleSystemQuad::create(burst.file);
+        if (!sparks) continue;
+        ZRVisibleRect::setPosition(sparks, burst.at, false, false, false, false);
+        sparks->setEmissionRate(kLightShowRate);
+        sparks->setDuration(kLightShowSeconds);
+        sparks->setAutoRemoveOnFinish(true);
+        addChild(sparks, kLightShowZ, kTagLightShow);
+    }
 }
 
 void ShowModel::savePhoto(float dt) {

@@ -19,6 +19,7 @@ class ShowModel : public ParentScene {
 public:
     static constexpr char kSaveImageEnd[] = "saveImageEnd";
     static constexpr int kTagCharacter = 1;
+    static constexpr int kTagLightShow = 41;
     static constexpr int kBackQuestion = 3;
     static constexpr float kSaveDelaySeconds = 0.1f;
     static constexpr float kSaveLockSeconds = 1.0f;
@@ -66,8 +67,10 @@ protected:
 
 private:
     void addStageEffects();
-    // A camera flash over the stage.
+    // A camera flash over the stage, then the light show.
     void flash();
+    // Bursts of hearts, twinkles and spinning stars over the stage for a moment.
+    void lightShow();
     void placeCharacter();
     void releaseCapture();
 

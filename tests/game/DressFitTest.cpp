@@ -79,6 +79,7 @@ protected:
         UserManager::getInstance()->setModelid(model);
         Dress* dress = show(Dress::create());
         frames(1);
+        dress->holdStill();
         return dress;
     }
 

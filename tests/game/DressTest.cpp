@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -369,6 +370,22 @@ TEST_F(DressTest, TheStripRingsWhatSheWearsOneCategoryAtATimeAndBackPutsItAway) 
     EXPECT_FALSE(engine::Director::getInstance()->isInTransition()) << "the first back only closes the strip";
     key(engine::EventKeyboard::kKeyBack);
     EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
+}
+
+TEST_F(DressTest, SheSwaysAndBreathesAsAWholeAndStandsStraightForTheShow) {
+    Dress* dress = showDress();
+    engine::Layer* container = dress->getContainer();
+    seconds(1.2);
+    EXPECT_GT(std::abs(container->getRotation()), 0.2f) << "a sway";
+    EXPECT_GT(container->getScaleY(), 1.f) << "a breath";
+    EXPECT_LE(std::abs(container->getRotation()), 1.f) << "a small one";
+    // About her feet: they stay where they stand.
+    const engine::Vec2 feet = container->convertToWorldSpace(engine::Vec2(325.f, 155.f));
+    EXPECT_NEAR(feet.x, 325.f, 0.01f);
+    EXPECT_NEAR(feet.y, 155.f, 0.01f);
+    dress->nextAction();
+    EXPECT_EQ(container->getRotation(), 0.f);
+    EXPECT_EQ(container->getScaleY(), 1.f);
 }
 
 TEST_F(DressTest, BackKeyLeavesForMakeUp) {

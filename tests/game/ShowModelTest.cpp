@@ -65,7 +65,13 @@ protected:
 TEST_F(ShowModelTest, PutsTheDressedCharacterOnTheStageUnderItsButtons) {
     ShowModel* stage = showStage();
     ASSERT_NE(stage->getCharacter(), nullptr);
-    EXPECT_EQ(stage->getCharacter()->getPosition(), engine::Vec2(320.f, 480.f));
+    // She stands on her feet at (320, 155); the picture's middle is the screen's.
+    EXPECT_EQ(stage->getCharacter()->getPosition(), engine::Vec2(320.f, 155.f));
+    const engine::Size size = stage->getCharacter()->getContentSize();
+    const engine::Vec2 middle =
+        stage->getCharacter()->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    EXPECT_NEAR(middle.x, 320.f, 6.f) << "she sways a little about her feet";
+    EXPECT_NEAR(middle.y, 480.f, 1.f);
     EXPECT_EQ(stage->getCharacter()->getOpacity(), 255);
     EXPECT_EQ(stage->getChildByTag(ShowModel::kTagCharacter),
               static_cast<engine::Node*>(stage->getCharacter()));
@@ -118,6 +124,20 @@ TEST_F(ShowModelTest, ExportWritesADecodableJpegNamedByTheMillisecondIntoTheGall
     EXPECT_EQ(stage->getImage(), nullptr);
     for (int tag : {ParentScene::kTagBack, ParentScene::kTagHome, ParentScene::kTagSave})
         EXPECT_TRUE(stage->getChildByTag(tag)->isVisible()) << tag;
+}
+
+TEST_F(ShowModelTest, APhotoSetsOffALightShowThatThePhotoLeavesOut) {
+    ShowModel* stage = showStage();
+    auto bursts = [&] {
+        int n = 0;
+        for (engine::Node* child : stage->getChildren()) n += child->getTag() == ShowModel::kTagLightShow;
+        return n;
+    };
+    EXPECT_EQ(bursts(), 0);
+    takePhoto();
+    EXPECT_EQ(bursts(), 3);
+    seconds(10.0);  // the last hearts take nine seconds to fall
+    EXPECT_EQ(bursts(), 0) << "the bursts end and go";
 }
 
 TEST_F(ShowModelTest, ASavedPhotoJoinsTheAlbumWithItsPicture) {

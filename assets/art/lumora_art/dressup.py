@@ -137,4 +137,6 @@ def build(reg, db):
         cx, cy, _, _ = WINDOWS[bone]
         pic = {"model": BLANK, "arms": "dress/arms/1.png"}.get(bone, f"dress/{bone}/0.png")
         layers.append((bone, [(pic, cx - 320, 480 - cy)]))
-    return armature.export("KAVO1041_DRESS", layers, [armature.breathing(1.0)])
+    # She breathes and sways as a whole in the scene; her bones keep still so the clothes stay
+    # fitted to the body under them.
+    return armature.export("KAVO1041_DRESS", layers, [])
