@@ -191,10 +191,10 @@ void makeUp(Script& s) {
     s.tap(kNext, 1.5f);
 }
 
-// Dress-up: the category list on the right, the chooser's items four to a row.
+// Dress-up: the category list on the right, the items in a strip under her feet that
+// slides along for its last items.
 void dressUp(Script& s) {
-    const float rowY[] = {705.f, 575.f};
-    const float columnX[] = {117.f, 252.f, 387.f, 522.f};
+    constexpr float stripY = 76.f, firstX = 80.f, step = 136.f, slide = 472.f;
     struct Pick {
         const char* category;
         float buttonY;
@@ -208,7 +208,13 @@ void dressUp(Script& s) {
     const Pick last[] = {{"dress", 580.f, 4}, {"bag", 280.f, 1}};
     auto pick = [&](const Pick& p) {
         s.tap({580.f, p.buttonY}, 0.4f);
-        s.tap({columnX[p.item % 4], rowY[p.item / 4]}, 0.5f);
+        float x = firstX + step * p.item;
+        if (x > 560.f) {
+            s.line("drag 560 76 40 76 0.3");
+            s.wait(1.2f);
+            x -= slide;
+        }
+        s.tap({x, stripY}, 0.5f);
         s.shot(std::string("dress-") + p.category);
     };
     for (const Pick& p : first) pick(p);
