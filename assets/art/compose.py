@@ -48,6 +48,7 @@ def main():
                 hide.add(r["name"])
         hide.add("model")
         show["hair_1"] = f"dress/hair_1/{a.model - 1}.png"
+        show["arms"] = f"dress/arms/{a.model}.png"
     else:
         table = "spa" if a.armature == "SPA" else "make"
         prefix = "spa2" if a.armature == "SPA" else "make2"
