@@ -118,14 +118,14 @@ bool measure(Figures& out, int frames, int warmup) {
     FaceSweep sweep(make->getArmature()->getPosition() + engine::Vec2(10.f, 140.f), fingerToTip);
 
     engine::Vec2 finger = make->getToolHome();
-    director->injectTouch(0, finger);
+    director->injectTouch(engine::TouchPhase::Began, finger);
     // Onto the face in moves the held picture reports, then the timed slow stroke.
     for (int f = 0; f < warmup + frames; ++f) {
         // Every other frame is drawn whole: both kinds see the same stroke.
         const bool whole = f % 2 == 1;
         const double ms = timedFrame(whole, [&] {
             finger = sweep.next(kSlowMove);
-            director->injectTouch(1, finger);
+            director->injectTouch(engine::TouchPhase::Moved, finger);
         });
         if (f >= warmup) (whole ? out.wholeFrameMs : out.frameMs).push_back(ms);
     }
@@ -136,12 +136,12 @@ bool measure(Figures& out, int frames, int warmup) {
             const engine::Vec2 next = sweep.next(kFastMove);
             out.dabs += dabsOn(next.distance(finger));
             finger = next;
-            director->injectTouch(1, finger);
+            director->injectTouch(engine::TouchPhase::Moved, finger);
         }
         timedFrame();
     }
     out.dabSeconds = std::chrono::duration<double>(Clock::now() - t).count();
-    director->injectTouch(2, finger);
+    director->injectTouch(engine::TouchPhase::Ended, finger);
     timedFrame();
     return canvasHoldsPaint(make->getCanvas(tool->getName()));
 }

@@ -50,10 +50,10 @@ bool dragTool(Spa* spa, int toolId, int frames, const engine::Vec2& face, std::v
     engine::Vec2 at;
     if (!iconPoint(spa, toolId, at)) return false;
     engine::Director* director = engine::Director::getInstance();
-    director->injectTouch(0, at);
+    director->injectTouch(engine::TouchPhase::Began, at);
     timedFrame();
     for (int i = 1; i <= 4; ++i) {
-        director->injectTouch(1, at + engine::Vec2(0.f, 12.f * i));
+        director->injectTouch(engine::TouchPhase::Moved, at + engine::Vec2(0.f, 12.f * i));
         timedFrame();
     }
     for (int f = 0; f < frames; ++f) {
@@ -61,11 +61,11 @@ bool dragTool(Spa* spa, int toolId, int frames, const engine::Vec2& face, std::v
         engine::Vec2 p = face + engine::Vec2(150.f * std::sin(t * 5.f), 110.f * std::sin(t * 1.3f));
         // Every other frame is drawn whole: both kinds see the same drag.
         const bool whole = f % 2 == 1;
-        double ms = timedFrame(whole, [&] { director->injectTouch(1, p); });
+        double ms = timedFrame(whole, [&] { director->injectTouch(engine::TouchPhase::Moved, p); });
         std::vector<double>* into = whole ? wholeTimes : times;
         if (into) into->push_back(ms);
     }
-    director->injectTouch(2, face);
+    director->injectTouch(engine::TouchPhase::Ended, face);
     timedFrame();
     return true;
 }

@@ -31,7 +31,7 @@
 
 namespace {
 
-enum Phase { Began = 0, Moved = 1, Ended = 2 };
+using engine::TouchPhase;
 constexpr int kBackKey = 6;
 
 // How much more often a button is aimed at than an ordinary touchable thing: forward
@@ -143,38 +143,38 @@ void Soak::playEvent() {
 
 void Soak::tap(const engine::Vec2& at) {
     engine::Director* director = engine::Director::getInstance();
-    director->injectTouch(Began, at);
+    director->injectTouch(TouchPhase::Began, at);
     frames(between(1, 2));
-    director->injectTouch(Ended, at);
+    director->injectTouch(TouchPhase::Ended, at);
     frame();
 }
 
 void Soak::drag(const engine::Vec2& from, const engine::Vec2& to, int steps) {
     engine::Director* director = engine::Director::getInstance();
-    director->injectTouch(Began, from);
+    director->injectTouch(TouchPhase::Began, from);
     frame();
     // Touch screens sample faster than the display: two to four moves a frame.
     int perFrame = between(2, 4);
     for (int i = 1; i <= steps && !ended(); ++i) {
         float f = static_cast<float>(i) / steps;
         engine::Vec2 p = from + (to - from) * f;
-        director->injectTouch(Moved, near(p, 6.f));
+        director->injectTouch(TouchPhase::Moved, near(p, 6.f));
         if (i % perFrame == 0 || i == steps) frame();
     }
-    director->injectTouch(Ended, to);
+    director->injectTouch(TouchPhase::Ended, to);
     frame();
 }
 
 void Soak::longPress(const engine::Vec2& at) {
     engine::Director* director = engine::Director::getInstance();
-    director->injectTouch(Began, at);
+    director->injectTouch(TouchPhase::Began, at);
     int held = between(12, 40);
     bool jitter = chance() < 0.5f;
     for (int i = 0; i < held && !ended(); ++i) {
-        if (jitter && i % 8 == 7) director->injectTouch(Moved, near(at, 4.f));
+        if (jitter && i % 8 == 7) director->injectTouch(TouchPhase::Moved, near(at, 4.f));
         frame();
     }
-    director->injectTouch(Ended, at);
+    director->injectTouch(TouchPhase::Ended, at);
     frame();
 }
 
@@ -190,11 +190,11 @@ void Soak::backgroundTrip() {
     engine::Director* director = engine::Director::getInstance();
     // Sometimes the app leaves with a finger still down, as when a call comes in.
     bool fingerDown = chance() < 0.3f;
-    if (fingerDown) director->injectTouch(Began, anywhere());
+    if (fingerDown) director->injectTouch(TouchPhase::Began, anywhere());
     app->applicationDidEnterBackground();
     frames(between(1, 5));
     app->applicationWillEnterForeground();
-    if (fingerDown) director->injectTouch(Ended, anywhere());
+    if (fingerDown) director->injectTouch(TouchPhase::Ended, anywhere());
     frame();
 }
 

@@ -60,7 +60,7 @@ void Director::setOpenGLView(GLView* view) {
     assignRetained(_view, view);
     if (!_view) return;
     InputHandler input;
-    input.touch = [this](int phase, Vec2 world) { injectTouch(phase, world); };
+    input.touch = [this](TouchPhase phase, Vec2 world) { injectTouch(phase, world); };
     input.key = [this](int keyCode, bool pressed) { injectKey(keyCode, pressed); };
     input.background = [this] { injectBackground(); };
     input.foreground = [this] { injectForeground(); };
@@ -283,8 +283,8 @@ void Director::startAnimation() {
 
 // --- input ---
 
-void Director::injectTouch(int phase, const Vec2& world) {
-    if (phase == 0) {
+void Director::injectTouch(TouchPhase phase, const Vec2& world) {
+    if (phase == TouchPhase::Began) {
         // A began without the previous touch's end: that touch is over.
         cancelTouch();
         if (isInTransition()) return;
@@ -297,15 +297,16 @@ void Director::injectTouch(int phase, const Vec2& world) {
     }
     if (!_touch) return;  // its began was ignored
     _touch->setTouchInfo(world);
-    if (isInTransition() || phase >= 3) {
+    if (isInTransition() || phase == TouchPhase::Cancelled) {
         cancelTouch();
         return;
     }
     Touch* touch = _touch;
-    if (phase == 2) _touch = nullptr;
-    EventTouch event(phase == 1 ? EventTouch::EventCode::MOVED : EventTouch::EventCode::ENDED, touch);
+    if (phase == TouchPhase::Ended) _touch = nullptr;
+    EventTouch event(phase == TouchPhase::Moved ? EventTouch::EventCode::MOVED : EventTouch::EventCode::ENDED,
+                     touch);
     _eventDispatcher.dispatchEvent(&event);
-    if (phase == 2) touch->release();
+    if (phase == TouchPhase::Ended) touch->release();
 }
 
 void Director::cancelTouch() {

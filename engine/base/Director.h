@@ -6,6 +6,7 @@
 #include "actions/ActionManager.h"
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
+#include "base/Touch.h"
 #include "math/Geometry.h"
 #include "renderer/ScreenDamage.h"
 
@@ -102,8 +103,8 @@ public:
     bool isEnding() const { return _ending; }
 
     // Input as the view delivers it, for the scripted session runner and tests.
-    // Phases: 0 began, 1 moved, 2 ended, 3 cancelled; world points.
-    void injectTouch(int phase, const Vec2& world);
+    // World points.
+    void injectTouch(TouchPhase phase, const Vec2& world);
     void injectKey(int keyCode, bool pressed);
     // The app going to the background and coming back: the "event_come_to_background"
     // / "event_come_to_foreground" notifications and the Application's reactions.

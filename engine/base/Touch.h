@@ -5,6 +5,9 @@
 
 namespace engine {
 
+// Where a finger is in its touch, as the view and scripted input deliver it.
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
 // One finger on the screen, in world points (origin bottom-left, y up). The same
 // object travels through a touch's began, moved and ended events.
 class Touch : public Ref {

@@ -166,7 +166,7 @@ void GLView::updateScreen() {
                                        _windowFrame ? _windowFrame->getFramebuffer() : 0);
 }
 
-void GLView::touch(int phase, float windowX, float windowY) {
+void GLView::touch(TouchPhase phase, float windowX, float windowY) {
     _lastTouch = Vec2(windowX, windowY);
     if (_input.touch) _input.touch(phase, screenToWorld(windowX, windowY));
 }
@@ -177,7 +177,7 @@ void GLView::handleWindowEvent(int event) {
         case SDL_WINDOWEVENT_HIDDEN:
             if (_touching) {
                 _touching = false;
-                touch(3, _lastTouch.x, _lastTouch.y);
+                touch(TouchPhase::Cancelled, _lastTouch.x, _lastTouch.y);
             }
             if (!_inBackground) {
                 _inBackground = true;
@@ -216,16 +216,17 @@ void GLView::pollEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !_touching) {
                     _touching = true;
-                    touch(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    touch(TouchPhase::Began, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (_touching) touch(1, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                if (_touching)
+                    touch(TouchPhase::Moved, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && _touching) {
                     _touching = false;
-                    touch(2, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    touch(TouchPhase::Ended, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 }
                 break;
             case SDL_KEYDOWN:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Ref.h"
+#include "base/Touch.h"
 #include "math/Geometry.h"
 #include "math/Mat4.h"
 
@@ -21,10 +22,10 @@ enum class ResolutionPolicy {
     EXACT_FIT,  // each axis scaled on its own; the design area fills the frame
 };
 
-// Where the platform's input goes. Touch phases: 0 began, 1 moved, 2 ended, 3 cancelled;
-// positions in world points. The back key is key code 6; other keys pass SDL's key code.
+// Where the platform's input goes. Touch positions in world points. The back key is key code 6; other keys
+// pass SDL's key code.
 struct InputHandler {
-    std::function<void(int phase, Vec2 world)> touch;
+    std::function<void(TouchPhase phase, Vec2 world)> touch;
     std::function<void(int keyCode, bool pressed)> key;
     std::function<void()> background, foreground, quit;
 };
@@ -95,7 +96,7 @@ private:
     // axis when the window's aspect differs from the frame's.
     Rect shownWorldRect() const;
     void handleWindowEvent(int event);
-    void touch(int phase, float windowX, float windowY);
+    void touch(TouchPhase phase, float windowX, float windowY);
 
 #ifdef __EMSCRIPTEN__
     // The WebGL context of the page's canvas, and input gathered by the browser's
@@ -106,7 +107,7 @@ private:
     long _fingerId = -1;  // the first finger down is the engine's touch
     bool _mouseDown = false;
     friend struct WebInput;
-    void queueTouch(int phase, float x, float y);
+    void queueTouch(TouchPhase phase, float x, float y);
 #else
     // Declared in the order they must be made; destroyed in reverse.
     struct VideoSubsystem {

@@ -15,8 +15,6 @@ namespace engine {
 
 namespace {
 
-enum Phase { Began = 0, Moved = 1, Ended = 2 };
-
 int framesFor(double seconds) {
     return static_cast<int>(std::lround(seconds / SessionRunner::kFrameSeconds));
 }
@@ -49,7 +47,7 @@ bool SessionRunner::shot(const std::string& name, const std::string& path) {
 
 void SessionRunner::plan(const SessionCommand& c, const std::string& shotDir) {
     Director* director = Director::getInstance();
-    auto touch = [director](int phase, float x, float y) {
+    auto touch = [director](TouchPhase phase, float x, float y) {
         return [director, phase, x, y] {
             director->injectTouch(phase, Vec2(x, y));
             return Finished;
@@ -60,27 +58,28 @@ void SessionRunner::plan(const SessionCommand& c, const std::string& shotDir) {
             _steps.push_back({nullptr, framesFor(c.seconds)});
             break;
         case SessionCommand::Kind::Tap:
-            _steps.push_back({touch(Began, c.x1, c.y1), 1});
-            _steps.push_back({touch(Ended, c.x1, c.y1), 1});
+            _steps.push_back({touch(TouchPhase::Began, c.x1, c.y1), 1});
+            _steps.push_back({touch(TouchPhase::Ended, c.x1, c.y1), 1});
             break;
         case SessionCommand::Kind::Drag: {
             int steps = std::max(1, framesFor(c.seconds));
-            _steps.push_back({touch(Began, c.x1, c.y1), 1});
+            _steps.push_back({touch(TouchPhase::Began, c.x1, c.y1), 1});
             for (int i = 1; i <= steps; ++i) {
                 float f = static_cast<float>(i) / steps;
-                _steps.push_back({touch(Moved, c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f), 1});
+                _steps.push_back(
+                    {touch(TouchPhase::Moved, c.x1 + (c.x2 - c.x1) * f, c.y1 + (c.y2 - c.y1) * f), 1});
             }
-            _steps.push_back({touch(Ended, c.x2, c.y2), 1});
+            _steps.push_back({touch(TouchPhase::Ended, c.x2, c.y2), 1});
             break;
         }
         case SessionCommand::Kind::Down:
-            _steps.push_back({touch(Began, c.x1, c.y1), 1});
+            _steps.push_back({touch(TouchPhase::Began, c.x1, c.y1), 1});
             break;
         case SessionCommand::Kind::Move:
-            _steps.push_back({touch(Moved, c.x1, c.y1), 1});
+            _steps.push_back({touch(TouchPhase::Moved, c.x1, c.y1), 1});
             break;
         case SessionCommand::Kind::Up:
-            _steps.push_back({touch(Ended, c.x1, c.y1), 1});
+            _steps.push_back({touch(TouchPhase::Ended, c.x1, c.y1), 1});
             break;
         case SessionCommand::Kind::KeyBack:
             _steps.push_back({[director] {

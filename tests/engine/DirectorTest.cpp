@@ -131,27 +131,27 @@ TEST_F(DirectorTest, InputIsIgnoredDuringAFade) {
     director->replaceScene(oldScene);
     auto* oldProbe = static_cast<Probe*>(oldScene->getChildren().at(0));
     oldProbe->retain();  // read after its scene has gone
-    director->injectTouch(0, Vec2(10, 10));
-    director->injectTouch(2, Vec2(10, 10));
+    director->injectTouch(engine::TouchPhase::Began, Vec2(10, 10));
+    director->injectTouch(engine::TouchPhase::Ended, Vec2(10, 10));
     EXPECT_EQ(oldProbe->touches, 1);
 
     Scene* newScene = Probe::scene("New", &log);
     auto* newProbe = static_cast<Probe*>(newScene->getChildren().at(0));
     director->replaceScene(TransitionFade::create(1.0f, newScene));
     for (int i = 0; i < 60; ++i) {
-        director->injectTouch(0, Vec2(10, 10));
+        director->injectTouch(engine::TouchPhase::Began, Vec2(10, 10));
         director->injectKey(6, false);
-        director->injectTouch(2, Vec2(10, 10));
+        director->injectTouch(engine::TouchPhase::Ended, Vec2(10, 10));
         frames(1);
     }
     EXPECT_EQ(oldProbe->touches, 1);
     EXPECT_EQ(newProbe->touches, 0);
     EXPECT_EQ(newProbe->keys, 0);
-    director->injectTouch(0, Vec2(10, 10));
+    director->injectTouch(engine::TouchPhase::Began, Vec2(10, 10));
     director->injectKey(6, false);
     EXPECT_EQ(newProbe->touches, 1);
     EXPECT_EQ(newProbe->keys, 1);
-    director->injectTouch(2, Vec2(10, 10));
+    director->injectTouch(engine::TouchPhase::Ended, Vec2(10, 10));
     oldProbe->release();
 }
 
@@ -170,10 +170,10 @@ TEST_F(DirectorTest, ATouchCaughtByAFadeIsCancelled) {
     listener->onTouchCancelled = [&](Touch*, Event*) { phases.push_back("cancelled"); };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
     director->replaceScene(oldScene);
-    director->injectTouch(0, Vec2(5, 5));
+    director->injectTouch(engine::TouchPhase::Began, Vec2(5, 5));
     director->replaceScene(TransitionFade::create(1.0f, Scene::create()));
-    director->injectTouch(1, Vec2(6, 6));
-    director->injectTouch(2, Vec2(6, 6));
+    director->injectTouch(engine::TouchPhase::Moved, Vec2(6, 6));
+    director->injectTouch(engine::TouchPhase::Ended, Vec2(6, 6));
     EXPECT_EQ(phases, (std::vector<std::string>{"began", "cancelled"}));
     director->getEventDispatcher()->removeEventListener(listener);
 }

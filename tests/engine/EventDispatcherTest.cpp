@@ -16,7 +16,8 @@ using namespace engine;
 
 namespace {
 
-enum Phase { kBegan = 0, kMoved = 1, kEnded = 2, kCancelled = 3 };
+constexpr TouchPhase kBegan = TouchPhase::Began, kMoved = TouchPhase::Moved, kEnded = TouchPhase::Ended,
+                     kCancelled = TouchPhase::Cancelled;
 
 // A listener that logs "<name>:<phase>" and claims / swallows as told.
 struct Spy {
@@ -74,7 +75,7 @@ protected:
         log.clear();
         return out;
     }
-    void touch(int phase, float x = 10, float y = 10) {
+    void touch(TouchPhase phase, float x = 10, float y = 10) {
         Director::getInstance()->injectTouch(phase, Vec2(x, y));
     }
 

@@ -120,9 +120,9 @@ TEST_F(GLViewTest, ScreenProjectionShowsTheVisibleArea) {
 TEST_F(GLViewTest, SdlEventsBecomeTouchesKeysAndLifecycleCalls) {
     std::vector<std::string> calls;
     engine::InputHandler input;
-    input.touch = [&](int phase, Vec2 world) {
-        calls.push_back("touch " + std::to_string(phase) + " " + std::to_string(int(world.x)) + "," +
-                        std::to_string(int(world.y)));
+    input.touch = [&](engine::TouchPhase phase, Vec2 world) {
+        calls.push_back("touch " + std::to_string(static_cast<int>(phase)) + " " +
+                        std::to_string(int(world.x)) + "," + std::to_string(int(world.y)));
     };
     input.key = [&](int code, bool pressed) {
         calls.push_back("key " + std::to_string(code) + (pressed ? " down" : " up"));

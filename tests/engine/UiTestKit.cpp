@@ -48,13 +48,13 @@ void UiTest::frames(int count) {
 }
 
 void UiTest::down(const Vec2& p) {
-    director->injectTouch(0, p);
+    director->injectTouch(engine::TouchPhase::Began, p);
 }
 void UiTest::move(const Vec2& p) {
-    director->injectTouch(1, p);
+    director->injectTouch(engine::TouchPhase::Moved, p);
 }
 void UiTest::up(const Vec2& p) {
-    director->injectTouch(2, p);
+    director->injectTouch(engine::TouchPhase::Ended, p);
 }
 
 void UiTest::drag(const Vec2& from, const Vec2& to, int steps, int holdFrames, bool release) {

@@ -46,10 +46,18 @@ protected:
         return layer;
     }
 
-    void down(float x, float y) { engine::Director::getInstance()->injectTouch(0, engine::Vec2(x, y)); }
-    void move(float x, float y) { engine::Director::getInstance()->injectTouch(1, engine::Vec2(x, y)); }
-    void up(float x, float y) { engine::Director::getInstance()->injectTouch(2, engine::Vec2(x, y)); }
-    void cancel(float x, float y) { engine::Director::getInstance()->injectTouch(3, engine::Vec2(x, y)); }
+    void down(float x, float y) {
+        engine::Director::getInstance()->injectTouch(engine::TouchPhase::Began, engine::Vec2(x, y));
+    }
+    void move(float x, float y) {
+        engine::Director::getInstance()->injectTouch(engine::TouchPhase::Moved, engine::Vec2(x, y));
+    }
+    void up(float x, float y) {
+        engine::Director::getInstance()->injectTouch(engine::TouchPhase::Ended, engine::Vec2(x, y));
+    }
+    void cancel(float x, float y) {
+        engine::Director::getInstance()->injectTouch(engine::TouchPhase::Cancelled, engine::Vec2(x, y));
+    }
     void tap(float x, float y) {
         down(x, y);
         up(x, y);

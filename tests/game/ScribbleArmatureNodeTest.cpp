@@ -189,8 +189,8 @@ TEST_F(ScribbleArmatureNodeTest, TouchesOnAnArmatureCanvasAreNeverSwallowed) {
     dispatcher->addEventListenerWithFixedPriority(listener, 2);
     for (bool enabled : {true, false}) {
         enabled ? canvas->enable() : canvas->disable();
-        engine::Director::getInstance()->injectTouch(0, kArmatureAt);
-        engine::Director::getInstance()->injectTouch(2, kArmatureAt);
+        engine::Director::getInstance()->injectTouch(engine::TouchPhase::Began, kArmatureAt);
+        engine::Director::getInstance()->injectTouch(engine::TouchPhase::Ended, kArmatureAt);
     }
     EXPECT_EQ(behind, 2);
     dispatcher->removeEventListener(listener);

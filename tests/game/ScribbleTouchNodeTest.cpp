@@ -51,7 +51,7 @@ protected:
     static engine::EventDispatcher* dispatcher() {
         return engine::Director::getInstance()->getEventDispatcher();
     }
-    static void touch(int phase, Vec2 offset) {
+    static void touch(engine::TouchPhase phase, Vec2 offset) {
         engine::Director::getInstance()->injectTouch(phase, kCentre + offset);
     }
     // Painted at the canvas point that lies `offset` from the centre.
@@ -72,9 +72,9 @@ protected:
 
 TEST_F(ScribbleTouchNodeTest, AnEnabledNodeClaimsPaintsAndSwallowsTheTouch) {
     EXPECT_TRUE(_node->isEnabled());
-    touch(0, {-40, 0});
-    touch(1, {0, 0});
-    touch(2, {10, 20});
+    touch(engine::TouchPhase::Began, {-40, 0});
+    touch(engine::TouchPhase::Moved, {0, 0});
+    touch(engine::TouchPhase::Ended, {10, 20});
     const Picture canvas = readCanvas(_node);
     EXPECT_TRUE(paintedAt(canvas, {-40, 0}));  // began
     EXPECT_TRUE(paintedAt(canvas, {0, 0}));    // moved: from the new point back...
@@ -88,38 +88,38 @@ TEST_F(ScribbleTouchNodeTest, AnEnabledNodeClaimsPaintsAndSwallowsTheTouch) {
 TEST_F(ScribbleTouchNodeTest, ADisabledNodeLetsTouchesThroughUnpainted) {
     _node->disable();
     EXPECT_FALSE(_node->isEnabled());
-    touch(0, {0, 0});
-    touch(1, {30, 0});
-    touch(2, {30, 0});
+    touch(engine::TouchPhase::Began, {0, 0});
+    touch(engine::TouchPhase::Moved, {30, 0});
+    touch(engine::TouchPhase::Ended, {30, 0});
     EXPECT_EQ(paintedPixels(), 0);
     EXPECT_EQ(_phases, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(ScribbleTouchNodeTest, EnablingAndDisablingTakeEffectFromTheNextTouch) {
-    touch(0, {0, 0});
+    touch(engine::TouchPhase::Began, {0, 0});
     _node->disable();
-    touch(1, {0, 20});  // a claimed touch keeps painting
-    touch(2, {0, 20});
+    touch(engine::TouchPhase::Moved, {0, 20});  // a claimed touch keeps painting
+    touch(engine::TouchPhase::Ended, {0, 20});
     const int firstTouch = paintedPixels();
     EXPECT_EQ(firstTouch, 3 * 4);
 
-    touch(0, {40, 40});
-    touch(2, {40, 40});
+    touch(engine::TouchPhase::Began, {40, 40});
+    touch(engine::TouchPhase::Ended, {40, 40});
     EXPECT_EQ(paintedPixels(), firstTouch);
     EXPECT_EQ(_phases, (std::vector<int>{0, 2}));
 
     _node->enable();
-    touch(0, {-40, -40});
-    touch(2, {-40, -40});
+    touch(engine::TouchPhase::Began, {-40, -40});
+    touch(engine::TouchPhase::Ended, {-40, -40});
     EXPECT_TRUE(paintedAt(readCanvas(_node), {-40, -40}));
     EXPECT_EQ(_phases.size(), 2u);
 }
 
 TEST_F(ScribbleTouchNodeTest, PaintFlagsChooseThePhasesThatPaint) {
     _node->setTouchPaints(false, true, false);
-    touch(0, {-40, 0});
-    touch(1, {-20, 0});
-    touch(2, {30, 30});
+    touch(engine::TouchPhase::Began, {-40, 0});
+    touch(engine::TouchPhase::Moved, {-20, 0});
+    touch(engine::TouchPhase::Ended, {30, 30});
     const Picture canvas = readCanvas(_node);
     EXPECT_TRUE(paintedAt(canvas, {-20, 0}));
     EXPECT_FALSE(paintedAt(canvas, {-40, 0}));

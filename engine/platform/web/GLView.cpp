@@ -47,12 +47,12 @@ struct WebInput {
             if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
                 if (view->_fingerId >= 0 || view->_mouseDown) continue;
                 view->_fingerId = t.identifier;
-                view->queueTouch(0, x, y);
+                view->queueTouch(TouchPhase::Began, x, y);
             } else if (t.identifier == view->_fingerId) {
-                int phase = type == EMSCRIPTEN_EVENT_TOUCHMOVE  ? 1
-                            : type == EMSCRIPTEN_EVENT_TOUCHEND ? 2
-                                                                : 3;
-                if (phase != 1) view->_fingerId = -1;
+                TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHMOVE  ? TouchPhase::Moved
+                                   : type == EMSCRIPTEN_EVENT_TOUCHEND ? TouchPhase::Ended
+                                                                       : TouchPhase::Cancelled;
+                if (phase != TouchPhase::Moved) view->_fingerId = -1;
                 view->queueTouch(phase, x, y);
             }
         }
@@ -67,13 +67,13 @@ struct WebInput {
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
             if (e->button != 0 || view->_mouseDown || view->_fingerId >= 0) return EM_FALSE;
             view->_mouseDown = true;
-            view->queueTouch(0, x, y);
+            view->queueTouch(TouchPhase::Began, x, y);
         } else if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-            if (view->_mouseDown) view->queueTouch(1, x, y);
+            if (view->_mouseDown) view->queueTouch(TouchPhase::Moved, x, y);
         } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
             if (e->button != 0 || !view->_mouseDown) return EM_FALSE;
             view->_mouseDown = false;
-            view->queueTouch(2, x, y);
+            view->queueTouch(TouchPhase::Ended, x, y);
         }
         return EM_TRUE;
     }
@@ -109,9 +109,9 @@ struct WebInput {
     }
 };
 
-void GLView::queueTouch(int phase, float x, float y) {
+void GLView::queueTouch(TouchPhase phase, float x, float y) {
     _pendingInput.push_back([this, phase, x, y] {
-        _touching = phase == 0 || phase == 1;
+        _touching = phase == TouchPhase::Began || phase == TouchPhase::Moved;
         touch(phase, x, y);
     });
 }
@@ -233,7 +233,7 @@ void GLView::updateScreen() {
                                        _windowFrame ? _windowFrame->getFramebuffer() : 0);
 }
 
-void GLView::touch(int phase, float windowX, float windowY) {
+void GLView::touch(TouchPhase phase, float windowX, float windowY) {
     _lastTouch = Vec2(windowX, windowY);
     if (_input.touch) _input.touch(phase, screenToWorld(windowX, windowY));
 }
@@ -244,7 +244,7 @@ void GLView::handleWindowEvent(int event) {
             _touching = false;
             _fingerId = -1;
             _mouseDown = false;
-            touch(3, _lastTouch.x, _lastTouch.y);
+            touch(TouchPhase::Cancelled, _lastTouch.x, _lastTouch.y);
         }
         if (!_inBackground) {
             _inBackground = true;
