@@ -89,6 +89,7 @@ async function main() {
     console.log(`RESULT name=web_${name} ${Object.entries(fields).map(([k, v]) => `${k}=${v}`).join(' ')}`);
     const peer = desktop[name];
     if (!peer) continue;
+    console.log(`RESULT name=desktop_${name} ${Object.entries(peer).map(([k, v]) => `${k}=${v}`).join(' ')}`);
     for (const key of ['frame_ms_median', 'full_frame_ms_median']) {
       if (fields[key] && peer[key] && Number(peer[key]) > 0)
         console.log(`RATIO web/desktop ${name} ${key} = ${(Number(fields[key]) / Number(peer[key])).toFixed(1)}`);
