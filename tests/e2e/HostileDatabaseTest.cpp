@@ -44,8 +44,12 @@ TEST_P(HostileDatabaseSession, TheGameKeepsRunningThroughEveryScene) {
         << error;
     e2e::writeFile(dir.file("route.txt"), route());
     e2e::ChildOptions options;
-    options.args = {"--script",   dir.file("route.txt"), "--trace",        dir.file("trace.jsonl"),
-                    "--data-dir", dir.file("data"),      "--pictures-dir", dir.file("pictures")};
+    // A small screen: what is checked is that the game survives, and it draws four times faster.
+    options.args = {"--script",       dir.file("route.txt"),
+                    "--trace",        dir.file("trace.jsonl"),
+                    "--data-dir",     dir.file("data"),
+                    "--pictures-dir", dir.file("pictures"),
+                    "--size",         "320x480"};
     options.env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
     options.timeoutSeconds = 300;
     e2e::ChildResult run = e2e::runChild(LUMORA_BIN, options);
