@@ -90,19 +90,15 @@ TEST_F(NavigationTest, ReturnToSelectDoesNothing) {
 }
 
 TEST(NavigationFirstScene, HomeWithNothingRunningShowsAtOnce) {
-    // A fresh process, so no scene has run yet.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            engine::Director* director = engine::Director::getInstance();
-            director->setOpenGLView(GLTestEnvironment::view());
-            bool empty = director->getRunningScene() == nullptr;
-            ControlManager::getInstance()->goHome();
-            engine::Scene* running = director->getRunningScene();
-            bool ok = empty && running && !director->isInTransition() && running->getTraceName() == "Home";
-            std::exit(ok ? 0 : 1);
-        },
-        testing::ExitedWithCode(0), "");
+    // Every test starts on a shut-down engine, so no scene has run yet.
+    engine::init(GLTestEnvironment::view());
+    engine::Director* director = engine::Director::getInstance();
+    ASSERT_EQ(director->getRunningScene(), nullptr);
+    ControlManager::getInstance()->goHome();
+    engine::Scene* running = director->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_FALSE(director->isInTransition());
+    EXPECT_EQ(running->getTraceName(), "Home");
 }
 
 TEST_F(NavigationTest, AdvertisingKeepsBannersOffAndOffersShortcuts) {
