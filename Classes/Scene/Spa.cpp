@@ -224,6 +224,7 @@ void Spa::initPageView() {
             DataManager::getInstance()->queryToolbar(SqlText::fill(SqlText::kToolbarSpaOnPage, page));
         // A page number no tool uses stays an empty page.
         if (tools.empty()) continue;
+        _toolCount += static_cast<int>(tools.size());
         int cell = static_cast<int>(width / static_cast<float>(tools.size()));
         int k = 0;
         for (ToolBar* tool : tools) {

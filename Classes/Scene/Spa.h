@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "Layer/DialogDelegate.h"
@@ -121,6 +122,11 @@ public:
     // Dialog kinds: reset, choose another character.
     static constexpr int kDialogReset = 3;
     static constexpr int kDialogChooseCharacter = 4;
+    // The sparkles of the celebration once every tool has been used.
+    static constexpr int kTagCelebration = 2100;
+
+    // True once every tool of every page has done its work on her face.
+    bool hasCelebrated() const { return _celebrated; }
 
 protected:
     Spa() = default;
@@ -143,6 +149,11 @@ private:
     void releaseEffect(int toolId);
     void placeMask(const Operation* operation, const engine::Vec2& touch);
     void peelEyeMask(int& state, const std::string& boneName, const engine::Vec2& designPoint);
+    // SpaReward.cpp
+    // Counts a tool that was moved over her face; the last one sets off the celebration.
+    void noteToolUsed(int toolId);
+    // Sparkles, confetti and a cheer; the next button starts to beat.
+    void celebrate();
 
     int _currentPage = 0;
     int _pageCount = 0;
@@ -160,6 +171,11 @@ private:
     // press that found nothing do nothing.
     bool _toolInUse = false;
     bool _faceTouchRegistered = false;
+    // Whether the tool in use has moved since it was picked up.
+    bool _toolMoved = false;
+    std::set<int> _usedTools;
+    int _toolCount = 0;
+    bool _celebrated = false;
     engine::Vector<Operation*> _operations;
     std::string _currentTarget;
     engine::Map<std::string, ScribbleArmatureNode*> _canvases;

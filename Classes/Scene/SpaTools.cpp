@@ -99,6 +99,7 @@ void Spa::onToolTouchBegan(engine::Ref* sender) {
                  (_selToolBar->getUid() <= 0 || queryToolBar(_selToolBar->getUid()));
     if (!found) return;
     _toolInUse = true;
+    _toolMoved = false;
     const std::string name = _selToolBar->getName();
     const engine::Vec2 touch = touchLocation(sender);
 
@@ -156,6 +157,7 @@ void Spa::onToolTouchMoved(engine::Ref* sender) {
     const engine::Vec2 previous = previousTouchLocation(sender);
     if (_selTool) _selTool->setPosition(toolPicturePoint(touch));
     playUseSound(_selToolBar->getUseSound());
+    _toolMoved = true;
 
     for (Operation* operation : _operations) {
         int type = operation->getOperationType();
@@ -191,6 +193,7 @@ void Spa::onToolTouchEnded(engine::Ref* sender) {
     hideBone("eyes", true);
     hideBone("blink", false);
     stopUseSound();
+    if (_toolMoved && icon) noteToolUsed(icon->getTag() - kToolIconTagBase);
 }
 
 void Spa::removeToolParticles() {
