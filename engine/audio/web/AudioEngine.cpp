@@ -225,6 +225,15 @@ AudioEngine* AudioEngine::getInstance() {
 
 AudioEngine::~AudioEngine() = default;
 
+void AudioEngine::reset() {
+    shutdown();
+    _lastId = 0;
+    _musicVolume = 1.0f;
+    _effectsVolume = 1.0f;
+    webSetVolume(1, _musicVolume);
+    webSetVolume(0, _effectsVolume);
+}
+
 void AudioEngine::shutdown() {
     stopAllEffects();
     stopBackgroundMusic();
