@@ -11,6 +11,7 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "platform/TextLayout.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -41,17 +42,6 @@ std::vector<int> codepoints(const std::string& text) {
         i += length;
     }
     return out;
-}
-
-// Byte length of the first `chars` UTF-8 code points of `text`.
-size_t utf8Prefix(const std::string& text, int chars) {
-    size_t i = 0;
-    while (i < text.size() && chars > 0) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-        --chars;
-    }
-    return i;
 }
 
 // Coverage (0..255) of one line of text, `width` x `height`, top row first.
@@ -158,59 +148,16 @@ Coverage outlineOf(const Coverage& line, int pad) {
     return out;
 }
 
-void breakLongWord(const Face& face, std::string word, int wrap, std::vector<std::string>& lines,
-                   std::string& rest) {
-    while (face.textWidth(word) > wrap) {
-        size_t cut = utf8Prefix(word, std::max(face.fitting(word, wrap), 1));
-        lines.push_back(word.substr(0, cut));
-        word = word.substr(cut);
-    }
-    rest = word;
+void blend(const Coverage& glyphs, int dstX, int dstY, const Color4B& color, TextBitmap& out) {
+    auto alphaAt = [&glyphs](int x, int y) {
+        return glyphs.alpha[static_cast<size_t>(y) * glyphs.width + x];
+    };
+    blendCoverage(glyphs.width, glyphs.height, alphaAt, dstX, dstY, color, out);
 }
 
-void breakParagraph(const Face& face, const std::string& paragraph, int wrap,
-                    std::vector<std::string>& lines) {
-    if (wrap <= 0 || face.textWidth(paragraph) <= wrap) {
-        lines.push_back(paragraph);
-        return;
-    }
-    std::string line;
-    size_t start = 0;
-    while (start <= paragraph.size()) {
-        size_t space = paragraph.find(' ', start);
-        if (space == std::string::npos) space = paragraph.size();
-        std::string word = paragraph.substr(start, space - start);
-        start = space + 1;
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (face.textWidth(candidate) <= wrap) {
-            line = candidate;
-            continue;
-        }
-        if (!line.empty()) lines.push_back(line);
-        breakLongWord(face, word, wrap, lines, line);
-    }
-    lines.push_back(line);
-}
-
-// Source-over of a coverage mask in one colour onto premultiplied RGBA.
-void blendCoverage(const Coverage& glyphs, int dstX, int dstY, const Color4B& color, TextBitmap& out) {
-    for (int y = 0; y < glyphs.height; ++y) {
-        int ty = dstY + y;
-        if (ty < 0 || ty >= out.inkHeight) continue;
-        for (int x = 0; x < glyphs.width; ++x) {
-            int tx = dstX + x;
-            if (tx < 0 || tx >= out.inkWidth) continue;
-            uint32_t coverage = glyphs.alpha[static_cast<size_t>(y) * glyphs.width + x];
-            if (coverage == 0) continue;
-            uint32_t a = coverage * color.a / 255;
-            uint8_t* p = &out.pixels[(static_cast<size_t>(ty) * out.inkWidth + tx) * 4];
-            uint32_t keep = 255 - a;
-            p[0] = static_cast<uint8_t>(color.r * a / 255 + p[0] * keep / 255);
-            p[1] = static_cast<uint8_t>(color.g * a / 255 + p[1] * keep / 255);
-            p[2] = static_cast<uint8_t>(color.b * a / 255 + p[2] * keep / 255);
-            p[3] = static_cast<uint8_t>(a + p[3] * keep / 255);
-        }
-    }
+TextMeasure measureOf(const Face* face) {
+    return {[face](const std::string& text) { return face->textWidth(text); },
+            [face](const std::string& text, int wrap) { return face->fitting(text, wrap); }};
 }
 
 }  // namespace
@@ -261,18 +208,9 @@ void FontRasterizer::clearCache() {
 }
 
 std::vector<std::string> FontRasterizer::breakLines(const std::string& text, const TextStyle& style) {
-    std::vector<std::string> lines;
     const Face* font = _impl->face(style.fontPath, std::max(style.pixelSize, 1));
-    if (!font) return lines;
-    int wrap = style.boxWidth > 0 ? style.boxWidth : style.wrapWidth;
-    size_t start = 0;
-    while (true) {
-        size_t newline = text.find('\n', start);
-        breakParagraph(*font, text.substr(start, newline - start), wrap, lines);
-        if (newline == std::string::npos) break;
-        start = newline + 1;
-    }
-    return lines;
+    if (!font) return {};
+    return breakTextLines(text, style.boxWidth > 0 ? style.boxWidth : style.wrapWidth, measureOf(font));
 }
 
 bool FontRasterizer::render(const std::string& text, const TextStyle& style, TextBitmap& out) {
@@ -282,61 +220,20 @@ bool FontRasterizer::render(const std::string& text, const TextStyle& style, Tex
 
     std::vector<std::string> lines;
     if (!text.empty()) lines = breakLines(text, style);
-    const int lineSkip = font->lineSkip;
-    int widest = 0;
     std::vector<int> widths;
-    for (const auto& line : lines) {
-        widths.push_back(font->textWidth(line));
-        widest = std::max(widest, widths.back());
-    }
+    for (const auto& line : lines) widths.push_back(font->textWidth(line));
+    std::vector<LineOrigin> origins = placeTextLines(lines, widths, font->lineSkip, style, out);
 
-    // The text block grows by the outline on every side and by the shadow offset.
     const int pad = std::max(style.outlineSize, 0);
     const int sdx = style.shadow ? style.shadowDx : 0;
     const int sdy = style.shadow ? style.shadowDy : 0;
-    const int blockW = lines.empty() ? 0 : widest + 2 * pad + std::abs(sdx);
-    const int blockH =
-        lines.empty() ? 0 : static_cast<int>(lines.size()) * lineSkip + 2 * pad + std::abs(sdy);
-    out.width = style.boxWidth > 0 ? style.boxWidth : blockW;
-    out.height = style.boxHeight > 0 ? style.boxHeight : blockH;
-    out.lineCount = static_cast<int>(lines.size());
-    if (lines.empty()) return true;
-
-    int blockY = 0;
-    if (style.vAlignment == TextVAlignment::CENTER) blockY = (out.height - blockH) / 2;
-    if (style.vAlignment == TextVAlignment::BOTTOM) blockY = out.height - blockH;
-    auto lineX = [&](int width) {
-        int room = out.width - (width + 2 * pad + std::abs(sdx));
-        if (style.hAlignment == TextHAlignment::CENTER) return room / 2;
-        if (style.hAlignment == TextHAlignment::RIGHT) return room;
-        return 0;
-    };
-    int left = out.width, right = 0;
-    for (int w : widths) {
-        left = std::min(left, lineX(w));
-        right = std::max(right, lineX(w) + w + 2 * pad + std::abs(sdx));
-    }
-    out.inkX = std::max(left, 0);
-    out.inkY = std::max(blockY, 0);
-    out.inkWidth = std::min(right, out.width) - out.inkX;
-    out.inkHeight = std::min(blockY + blockH, out.height) - out.inkY;
-    if (out.inkWidth <= 0 || out.inkHeight <= 0) {
-        out.inkWidth = out.inkHeight = 0;
-        return true;
-    }
-    out.pixels.assign(static_cast<size_t>(out.inkWidth) * out.inkHeight * 4, 0);
-
-    // Glyph origin of each line inside the ink rectangle, before outline and shadow.
-    const int originX = pad + std::max(-sdx, 0) - out.inkX;
-    const int originY = blockY + pad + std::max(-sdy, 0) - out.inkY;
-    for (size_t i = 0; i < lines.size(); ++i) {
+    for (size_t i = 0; i < origins.size(); ++i) {
         if (lines[i].empty()) continue;
-        int x = lineX(widths[i]) + originX;
-        int y = originY + static_cast<int>(i) * lineSkip;
+        const int x = origins[i].x, y = origins[i].y;
         Coverage glyphs = font->renderLine(lines[i]);
-        if (style.shadow) blendCoverage(glyphs, x + sdx, y + sdy, style.shadowColor, out);
-        if (pad > 0) blendCoverage(outlineOf(glyphs, pad), x - pad, y - pad, style.outlineColor, out);
-        blendCoverage(glyphs, x, y, style.color, out);
+        if (style.shadow) blend(glyphs, x + sdx, y + sdy, style.shadowColor, out);
+        if (pad > 0) blend(outlineOf(glyphs, pad), x - pad, y - pad, style.outlineColor, out);
+        blend(glyphs, x, y, style.color, out);
     }
     return true;
 }
