@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Db/DatabaseHelper.h"
+#include "Db/DataFolder.h"
 #include "Scene/Loading.h"
 #include "Utils/MyAdManager.h"
 #include "Utils/UserManager.h"
@@ -38,18 +38,7 @@ std::vector<std::string> searchPathsFor(const engine::Size& frame) {
 }  // namespace
 
 bool GameApplication::applicationDidFinishLaunching() {
-    DatabaseHelper* database = DatabaseHelper::getInstance();
-    bool lCreateRes = database->createDatabase("dress.db");
-    if (!lCreateRes) {
-        // A full or read-only writable directory still lets the game be played from the
-        // packaged content; only a game without its content cannot start.
-        if (database->lastFailure() != DatabaseHelper::Failure::CopyNotWritten) {
-            engine::fatalError("DB: cannot place the content database: %s (assertion lCreateRes)",
-                               database->lastError().c_str());
-        }
-        engine::logError("%s; playing from the packaged content, photos will not be kept",
-                         database->lastError().c_str());
-    }
+    if (!DataFolder::prepare()) return false;
 
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     if (!settings->getBoolForKey("kIs_Loaded")) {
@@ -70,7 +59,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (!view) {
         view = engine::GLView::createWithWindow("My Game", static_cast<int>(kDesignWidth),
                                                 static_cast<int>(kDesignHeight));
-        if (!view) engine::fatalError("APP: no view could be created");
+        if (!view) {
+            engine::logError("APP: no view could be created");
+            return false;
+        }
         director->setOpenGLView(view);
     }
 

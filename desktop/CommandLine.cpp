@@ -4,17 +4,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
-bool parseSize(const char* text, int& w, int& h) {
+bool parseSize(const char* text, int& w, int& h, std::string& error) {
     int a = 0, b = 0;
     char tail = 0;
-    if (std::sscanf(text, "%dx%d%c", &a, &b, &tail) != 2) return false;
-    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    if (std::sscanf(text, "%dx%d%c", &a, &b, &tail) != 2 || a < kMinFrameSide || b < kMinFrameSide) {
+        error = std::string("--size wants WxH, got ") + text;
+        return false;
+    }
+    if (a > kMaxFrameSide || b > kMaxFrameSide) {
+        error = std::string("--size ") + text +
+                " is larger than the game can fill: each side can be at most " +
+                std::to_string(kMaxFrameSide) + " pixels";
+        return false;
+    }
     w = a;
     h = b;
     return true;
+}
+
+// Scripts name files the way a shell does, from the current folder; a bare name would
+// otherwise be looked up among the game's assets.
+std::string fromCurrentFolder(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.string();
 }
 
 }  // namespace
@@ -22,7 +39,7 @@ bool parseSize(const char* text, int& w, int& h) {
 const char* usageText() {
     return "Usage: lumora [options]\n"
            "  (no options)            play in a 640 x 960 window; the mouse is the finger, Escape is back\n"
-           "  --size WxH              frame size in pixels (e.g. 1080x1920, 1536x2048)\n"
+           "  --size WxH              frame size in pixels, 64 to 4096 a side (e.g. 1080x1920, 1536x2048)\n"
            "  --data-dir DIR          writable directory (default $XDG_DATA_HOME/lumora/)\n"
            "  --pictures-dir DIR      where exported photos go (default the XDG pictures folder)\n"
            "  --assets DIR            content folder (default: assets/ next to the program)\n"
@@ -88,10 +105,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         } else if (!std::strcmp(arg, "--size")) {
             const char* v = value(arg);
             if (!v) return false;
-            if (!parseSize(v, out.width, out.height)) {
-                error = std::string("--size wants WxH, got ") + v;
-                return false;
-            }
+            if (!parseSize(v, out.width, out.height, error)) return false;
         } else {
             std::string* target = nullptr;
             if (!std::strcmp(arg, "--script"))
@@ -113,7 +127,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             const char* v = value(arg);
             if (!v) return false;
             *target = v;
-            if (target == &out.script) out.headless = true;
+            if (target == &out.script) {
+                out.script = fromCurrentFolder(out.script);
+                out.headless = true;
+            }
         }
     }
     if (!out.bench.empty() && out.bench != "sprites" && out.bench != "dabs" && out.bench != "scenes" &&

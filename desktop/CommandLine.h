@@ -2,6 +2,12 @@
 
 #include <string>
 
+// The frame sizes the screen adaptation fills. Past 4096 pixels a side (over twice the
+// frame the hd pictures are drawn for) the pictures blur, and every full-screen capture
+// and canvas would pass 64 MB; a frame costs seconds.
+inline constexpr int kMinFrameSide = 64;
+inline constexpr int kMaxFrameSide = 4096;
+
 // What the desktop host was asked to do.
 struct CommandLine {
     int width = 640;

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-// Places the packaged content database in the writable directory: a copy is made
-// once, when none exists, and an existing copy is never replaced (an empty one, left by
-// a disk that filled up, is replaced: it holds nothing to keep).
+#include "Db/DatabaseCopy.h"
+
+// Places the packaged content database in the writable directory: a copy is made when
+// none exists (or the one there is empty, left by a disk that filled up). An existing
+// copy is replaced, with the album's rows carried over, when the packaged database has
+// newer content (a higher "pragma user_version") or when the copy is damaged: it cannot
+// be opened, fails its integrity check or its tables differ from the packaged ones.
 class DatabaseHelper {
 public:
     enum class Failure { None, PackageMissing, PackageUnreadable, CopyNotWritten };
@@ -15,11 +20,13 @@ public:
     // text when it ends with "/".
     std::string fileName(const std::string& path) const;
 
-    // Makes sure the writable directory holds a copy of the packaged file `path`. True
-    // when the copy exists afterwards. False when the packaged file is missing, empty or
+    // Makes sure the writable directory holds a sound, current copy of the packaged file
+    // `path` (an existing copy is only judged and replaced when `mayReplaceCopy`: not
+    // while another window of the game has it open). True when a copy exists afterwards;
+    // a copy that cannot be replaced is kept (logged). False when the packaged file is missing, empty or
     // unreadable, or the copy cannot be written; lastError() then says which. A failed
     // write leaves neither a partial copy nor a temporary file behind.
-    bool createDatabase(const std::string& path);
+    bool createDatabase(const std::string& path, bool mayReplaceCopy = true);
 
     // The writable directory followed by fileName(path). The file is expected to exist
     // there; when it does not, the assertion "lDatabaseExist" is logged.
@@ -33,6 +40,9 @@ public:
 private:
     DatabaseHelper() = default;
     bool fail(Failure failure, const std::string& why);
+    void renewCopy(const std::string& copy, const std::vector<unsigned char>& packaged);
+    // Rows for the album pictures in the writable directory that `rows` lacks.
+    static void addUnlistedPictures(std::vector<DatabaseCopy::PhotoRow>& rows);
 
     std::string _lastError;
     Failure _lastFailure = Failure::None;

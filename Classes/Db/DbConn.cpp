@@ -35,12 +35,22 @@ bool DbConn::open(const std::string& path, bool readOnly) {
         reportDbError("%s", db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc));
         return false;
     }
+    // Another window of the game on the same folder holds the write lock only for the
+    // moment of one photo's change: wait for it instead of dropping the write.
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     _db = std::move(db);
+    _path = path;
+    _readOnly = readOnly;
     return true;
 }
 
 void DbConn::closeDB() {
     _db.reset();
+    _path.clear();
+}
+
+bool DbConn::isOnCopy(const std::string& path) const {
+    return _db && !_readOnly && _path == path;
 }
 
 SqliteStatement DbConn::prepare(const std::string& sql) {
@@ -80,6 +90,13 @@ int DbConn::scalar(const std::string& sql) {
         return 0;
     }
     return cursor.getIntColumn(0, 0);
+}
+
+bool DbConn::queryValue(const std::string& sql, long long& value) {
+    DbCursor cursor = query(sql);
+    if (cursor.eof() || cursor.numFields() < 1 || cursor.isNull(0)) return false;
+    value = cursor.getInt64Column(0);
+    return true;
 }
 
 int DbConn::statement(const std::string& sql) {

@@ -23,6 +23,8 @@ public:
     bool open(const std::string& path, bool readOnly = false);
     void closeDB();
     bool isOpen() const { return static_cast<bool>(_db); }
+    // True when the connection is open, for writing, on the file `path`.
+    bool isOnCopy(const std::string& path) const;
 
     // Prepares `sql` and steps it once: a cursor on the first row, at its end when there
     // are no rows or the statement failed (reported).
@@ -30,12 +32,18 @@ public:
     // The first column of the first row as an integer; 0 when the result has no row
     // ("Invalid scalar query"), when that value is NULL or when the statement fails.
     int scalar(const std::string& sql);
+    // The first column of the first row, in `value`; false when the statement fails
+    // (reported), yields no row or a NULL, so a caller can tell "none" from an answer.
+    bool queryValue(const std::string& sql, long long& value);
     // Runs a data-changing statement to completion: the number of rows changed, or -1
     // when it fails (reported).
     int statement(const std::string& sql);
 
     virtual std::string getModelName() const { return _modelName; }
     virtual void setModelName(const std::string& name) { _modelName = name; }
+
+    // How long a statement waits for another process's write to end before it fails.
+    static constexpr int kBusyTimeoutMs = 5000;
 
 private:
     DbConn() = default;
@@ -45,4 +53,6 @@ private:
 
     std::string _modelName;
     SqliteDatabase _db;
+    std::string _path;
+    bool _readOnly = false;
 };

@@ -68,6 +68,16 @@ int DbCursor::getIntColumn(int index, int nullValue) const {
     return clampedInt(_statement.get(), index);
 }
 
+bool DbCursor::isNull(int index) const {
+    if (!_hasRow || index < 0 || index >= numFields()) return true;
+    return sqlite3_column_type(_statement.get(), index) == SQLITE_NULL;
+}
+
+long long DbCursor::getInt64Column(int index) const {
+    if (isNull(index)) return 0;
+    return sqlite3_column_int64(_statement.get(), index);
+}
+
 void DbCursor::finalize() {
     _statement.reset();
     _hasRow = false;

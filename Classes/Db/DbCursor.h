@@ -34,6 +34,11 @@ public:
     // (expressions); `nullValue` when NULL, out of range or past the end.
     int getIntColumn(int index, int nullValue = 0) const;
 
+    // The value at `index` in full (64 bits); 0 when NULL, out of range or past the end.
+    long long getInt64Column(int index) const;
+    // True when the value at `index` is NULL, or there is no such value.
+    bool isNull(int index) const;
+
     void finalize();
 
 private:

@@ -6,24 +6,37 @@ namespace engine {
 class Image;
 }
 
-// The album's photos on disk: each row of "dressphoto" names a picture file in the
-// writable directory, and a photo is added or removed as row and file together.
-// Static members only.
+// The album's photos on disk: the row of "dressphoto" with id n has the picture
+// "pp<n>.png" in the writable directory, and that is the only kind of file the album
+// ever opens or removes, whatever a row's name says. A crash at any point leaves no row
+// without its picture: a picture is in place before its row commits, and stays until
+// after its row's delete has committed (a picture left without a row is swept at the
+// next launch). Static members only.
 class DressPhotoStore {
 public:
-    // The full path of the picture a row names; empty when the name is not a plain
-    // file name (a row edited to point elsewhere is never read or deleted).
-    static std::string picturePath(const std::string& name);
+    // "pp<id>.png"; empty for an id below 1, which can have no picture.
+    static std::string fileNameFor(int id);
+    // The id a file name of the album's own form stands for; 0 for any other name.
+    static int photoIdOf(const std::string& fileName);
 
-    // Adds `image` (not owned) as the newest photo: the picture "pp<id>.png" in the
-    // writable directory, then its row with the next free id. Returns the id; 0
-    // (logged) when either cannot be written, and then neither is left behind.
+    // The full path of the picture of the photo `id`, whose row names `name`; empty
+    // unless `name` is fileNameFor(id).
+    static std::string picturePath(int id, const std::string& name);
+
+    // Adds `image` (not owned) as the newest photo. The picture goes to a temporary file
+    // first; in one transaction the next free id is taken, the picture is linked under
+    // its name (never over an existing file) and the row inserted. Returns the id; 0
+    // (logged) when any step fails, and then nothing of it stays behind.
     static int addPhoto(engine::Image* image);
 
-    // Removes the row with `id` and the file it names, or neither: when the file
-    // cannot be removed the row stays. A file already gone does not keep the row.
-    // False (logged) when nothing was removed.
+    // Deletes the row with `id`, then its picture. False (logged) when no row went;
+    // a picture that cannot be removed is left to the sweep.
     static bool removePhoto(int id);
+
+    // Removes the album pictures that no row names. Only for a launch that knows no
+    // other window of the game uses the folder, and only while the connection is on
+    // the writable copy. Returns how many went.
+    static int sweepUnlistedPictures();
 
     DressPhotoStore() = delete;
 };

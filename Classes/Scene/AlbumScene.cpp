@@ -190,7 +190,7 @@ void AlbumScene::loadPicturesNear(int page) {
 }
 
 void AlbumScene::addPicture(engine::Node* panel, const PendingPicture& picture) {
-    const std::string path = DressPhotoStore::picturePath(picture.name);
+    const std::string path = DressPhotoStore::picturePath(picture.photoId, picture.name);
     if (path.empty() || !engine::FileUtils::getInstance()->isFileExist(path)) {
         engine::logWarning("ALBUM: the picture of photo %d (\"%s\") is missing; its frame stays empty",
                            picture.photoId, picture.name.c_str());

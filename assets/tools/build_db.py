@@ -1,5 +1,9 @@
 #!/usr/bin/env python3
-"""Builds the content database from SQL files, in name order, atomically."""
+"""Builds the content database from SQL files, in name order, atomically.
+
+The files must set a content version ("PRAGMA user_version = N;", N above 0): the game
+replaces a player's copy whose version is lower.
+"""
 import os
 import sqlite3
 import sys
@@ -24,6 +28,11 @@ def main() -> int:
                     print(f"build_db.py: {path}: {e}", file=sys.stderr)
                     return 1
         conn.commit()
+        version = conn.execute("PRAGMA user_version").fetchone()[0]
+        if version < 1:
+            print("build_db.py: no content version (PRAGMA user_version = N;) in the SQL files",
+                  file=sys.stderr)
+            return 1
     finally:
         conn.close()
     os.replace(tmp, out)

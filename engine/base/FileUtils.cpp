@@ -3,11 +3,13 @@
 #include "base/Log.h"
 #include "base/Trace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -262,16 +264,16 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& pa
     return writeBytes(text.data(), text.size(), path);
 }
 
-bool FileUtils::writeBytes(const void* data, size_t size, const std::string& path) const {
+std::string FileUtils::writeTemporary(const void* data, size_t size, const std::string& path) const {
     if (path.empty() || path.back() == '/') {
         logError("FILE: cannot write \"%s\": not a file name", path.c_str());
-        return false;
+        return {};
     }
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string temp = path + kTemporaryInfix + "XXXXXX";
     int fd = ::mkstemp(&temp[0]);
     if (fd < 0) {
         logError("FILE: cannot write %s: %s", path.c_str(), std::strerror(errno));
-        return false;
+        return {};
     }
     const char* failedStep = nullptr;
     if (::fchmod(fd, newFileMode()) != 0) failedStep = "fchmod";
@@ -282,24 +284,70 @@ bool FileUtils::writeBytes(const void* data, size_t size, const std::string& pat
         failedStep = "close";
         savedErrno = errno;
     }
-    if (!failedStep && ::rename(temp.c_str(), path.c_str()) != 0) {
-        failedStep = "rename";
-        savedErrno = errno;
-    }
     if (failedStep) {
         ::unlink(temp.c_str());
         logError("FILE: cannot write %s (%s): %s", path.c_str(), failedStep, std::strerror(savedErrno));
+        return {};
+    }
+    return temp;
+}
+
+std::string FileUtils::writeTemporaryFile(const std::vector<unsigned char>& data,
+                                          const std::string& path) const {
+    return writeTemporary(data.data(), data.size(), path);
+}
+
+bool FileUtils::writeBytes(const void* data, size_t size, const std::string& path) const {
+    std::string temp = writeTemporary(data, size, path);
+    if (temp.empty()) return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int savedErrno = errno;
+        ::unlink(temp.c_str());
+        logError("FILE: cannot write %s (rename): %s", path.c_str(), std::strerror(savedErrno));
         return false;
     }
-    // Makes the rename itself durable; a failure here loses nothing already written.
+    syncFolderOf(path);
+    Trace::instance().record("file", {{"op", "write"}, {"path", path}});
+    return true;
+}
+
+void FileUtils::syncFolderOf(const std::string& path) {
+    // Makes a rename or link durable; a failure here loses nothing already written.
     std::string folder = folderOf(path);
     int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    Trace::instance().record("file", {{"op", "write"}, {"path", path}});
+}
+
+bool FileUtils::isTemporaryName(const std::string& name) {
+    const size_t infix = std::strlen(kTemporaryInfix);
+    const size_t suffix = 6;  // what mkstemp puts in place of "XXXXXX"
+    if (name.find('/') != std::string::npos || name.size() <= infix + suffix) return false;
+    const size_t at = name.size() - suffix - infix;
+    if (name.compare(at, infix, kTemporaryInfix) != 0) return false;
+    for (size_t i = name.size() - suffix; i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    }
     return true;
+}
+
+int FileUtils::removeTemporaryFiles(const std::string& folder) const {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    const std::string prefix = withSlash(folder);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!isTemporaryName(name)) continue;
+        const std::string path = prefix + name;
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (removeFile(path)) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 const std::string& FileUtils::ensureFolder(const std::string& path, bool& ready, const char* what) const {

@@ -55,6 +55,19 @@ public:
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& path) const;
     bool writeStringToFile(const std::string& text, const std::string& path) const;
 
+    // The first half of writeDataToFile: `data` written and flushed to a new file
+    // "<path>.tmp-XXXXXX" beside `path`, whose name is returned for the caller to
+    // rename or link into place. Empty (logged, nothing left behind) on failure.
+    std::string writeTemporaryFile(const std::vector<unsigned char>& data, const std::string& path) const;
+    // Flushes the folder holding `path`, so a rename or link into it survives a crash.
+    static void syncFolderOf(const std::string& path);
+    // True for the names of the temporary files above ("<name>.tmp-" and six letters
+    // or digits).
+    static bool isTemporaryName(const std::string& name);
+    // Removes the temporary files a crashed write left in `folder` (not below it);
+    // returns how many. Only for a folder no other write is going on in.
+    int removeTemporaryFiles(const std::string& folder) const;
+
     // Ends in "/". Created on first use when missing. Defaults to
     // $XDG_DATA_HOME/lumora/, else ~/.local/share/lumora/. An empty path restores
     // the default; a relative one is taken from the current directory.
@@ -74,7 +87,10 @@ public:
 private:
     FileUtils();
 
+    static constexpr char kTemporaryInfix[] = ".tmp-";
+
     bool writeBytes(const void* data, size_t size, const std::string& path) const;
+    std::string writeTemporary(const void* data, size_t size, const std::string& path) const;
     // Returns `path`, creating it (once) when missing.
     const std::string& ensureFolder(const std::string& path, bool& ready, const char* what) const;
 

@@ -13,6 +13,10 @@ bool readNumbers(std::istringstream& in, float* out, int count) {
     return true;
 }
 
+bool sensibleDuration(double seconds) {
+    return seconds >= 0 && seconds <= kMaxSessionSeconds;
+}
+
 bool trailingJunk(std::istringstream& in) {
     std::string rest;
     return static_cast<bool>(in >> rest);
@@ -20,7 +24,8 @@ bool trailingJunk(std::istringstream& in) {
 
 }  // namespace
 
-bool parseSessionScript(const std::string& source, std::vector<SessionCommand>& commands, std::string& error) {
+bool parseSessionScript(const std::string& source, std::vector<SessionCommand>& commands,
+                        std::string& error) {
     std::istringstream lines(source);
     std::string line;
     int number = 0;
@@ -38,7 +43,12 @@ bool parseSessionScript(const std::string& source, std::vector<SessionCommand>& 
         float v[5];
         if (verb == "wait") {
             c.kind = SessionCommand::Kind::Wait;
-            ok = static_cast<bool>(in >> c.seconds) && c.seconds >= 0;
+            ok = static_cast<bool>(in >> c.seconds);
+            if (ok && !sensibleDuration(c.seconds)) {
+                error = "line " + std::to_string(number) + ": \"" + line + "\" waits longer than " +
+                        std::to_string(static_cast<int>(kMaxSessionSeconds)) + " seconds";
+                return false;
+            }
         } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
             c.kind = verb == "tap"    ? SessionCommand::Kind::Tap
                      : verb == "down" ? SessionCommand::Kind::Down
@@ -49,7 +59,7 @@ bool parseSessionScript(const std::string& source, std::vector<SessionCommand>& 
             c.y1 = v[1];
         } else if (verb == "drag") {
             c.kind = SessionCommand::Kind::Drag;
-            ok = readNumbers(in, v, 5) && v[4] >= 0;
+            ok = readNumbers(in, v, 5) && sensibleDuration(v[4]);
             c.x1 = v[0];
             c.y1 = v[1];
             c.x2 = v[2];

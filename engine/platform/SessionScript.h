@@ -15,6 +15,10 @@ struct SessionCommand {
     int line = 0;
 };
 
+// The longest wait or drag a script may ask for: an hour of frames. Anything longer is a
+// mistake in the script (the frames would take hours to play), so it is refused.
+inline constexpr double kMaxSessionSeconds = 3600.0;
+
 // Parses a session script; comments start with "#". On a bad line returns false and
 // sets `error` to "line N: ...".
 bool parseSessionScript(const std::string& source, std::vector<SessionCommand>& commands, std::string& error);

@@ -83,6 +83,18 @@ bool Image::isOpaque() const {
 }
 
 bool Image::saveToFile(const std::string& absPath, bool isPNG, int jpegQuality) const {
+    std::vector<unsigned char> encoded;
+    if (!encodeForFile(isPNG, encoded, absPath, jpegQuality)) return false;
+    if (!FileUtils::getInstance()->writeDataToFile(encoded, absPath)) {
+        logError("IMAGE: cannot write %s", absPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::encodeForFile(bool isPNG, std::vector<unsigned char>& encoded, const std::string& absPath,
+                          int jpegQuality) const {
+    encoded.clear();
     if (_data.empty()) {
         logError("IMAGE: nothing to save to %s", absPath.c_str());
         return false;
@@ -106,14 +118,10 @@ bool Image::saveToFile(const std::string& absPath, bool isPNG, int jpegQuality) 
                 pixels[i + c] = static_cast<unsigned char>((pixels[i + c] * a + 127) / 255);
         }
     }
-    std::vector<unsigned char> encoded;
     std::string error;
     if (!encode(pixels, isPNG, jpegQuality, encoded, error)) {
         logError("IMAGE: cannot encode %s: %s", absPath.c_str(), error.c_str());
-        return false;
-    }
-    if (!FileUtils::getInstance()->writeDataToFile(encoded, absPath)) {
-        logError("IMAGE: cannot write %s", absPath.c_str());
+        encoded.clear();
         return false;
     }
     return true;

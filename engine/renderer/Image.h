@@ -42,6 +42,10 @@ public:
     // through a temporary file in the same folder that is renamed over `absPath`, so
     // a failed save leaves no partial file. False and logged on any failure.
     bool saveToFile(const std::string& absPath, bool isPNG, int jpegQuality = 90) const;
+    // The bytes saveToFile would write, in `encoded`; `absPath` only names the picture in
+    // the log. False (and logged, `encoded` empty) when it cannot be encoded.
+    bool encodeForFile(bool isPNG, std::vector<unsigned char>& encoded, const std::string& absPath,
+                       int jpegQuality = 90) const;
 
     // Full path the picture was loaded from; empty when it did not come from a file.
     const std::string& resolvedPath() const { return _resolvedPath; }

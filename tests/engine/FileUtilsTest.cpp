@@ -213,6 +213,50 @@ TEST_F(FileUtilsTest, FailedWriteKeepsTheOldFileAndLeavesNoTemp) {
     }
 }
 
+TEST_F(FileUtilsTest, StagedWriteLeavesAWholeTemporaryForTheCallerToPlace) {
+    std::string folder = dir.path() + "data/";
+    std::filesystem::create_directories(folder);
+    const std::vector<unsigned char> bytes = {'p', 'i', 'c', 0, 255};
+    std::string temp = files->writeTemporaryFile(bytes, folder + "pp.png");
+    ASSERT_FALSE(temp.empty());
+    EXPECT_EQ(temp.rfind(folder + "pp.png.tmp-", 0), 0u) << temp;
+    EXPECT_TRUE(FileUtils::isTemporaryName(std::filesystem::path(temp).filename().string())) << temp;
+    EXPECT_EQ(readTextFile(temp), std::string("pic\0\xff", 5));
+    EXPECT_TRUE(files->writeTemporaryFile(bytes, dir.path() + "nowhere/pp.png").empty());
+}
+
+TEST_F(FileUtilsTest, OnlyTheWritersOwnTemporariesAreSwept) {
+    std::string folder = dir.path() + "data/";
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"UserDefault.json.tmp-a1B2c3", true},
+        {"pp3.png.tmp-ZZZZZZ", true},
+        {"dress.db.tmp-000000", true},
+        {"pp3.png", false},
+        {"notes.tmp-abc", false},      // five letters short
+        {"notes.tmp-abcdefg", false},  // one too many
+        {"notes.tmp-abc-ef", false},   // not a letter or digit
+        {".tmp-abcdef", false},        // no name before it
+        {"dress.db-journal", false},
+        {"modelshow111.png", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileUtils::isTemporaryName(c.name), c.temporary) << c.name;
+        writeTextFile(folder + c.name, "x");
+    }
+    // A folder of that form is not the writer's: it only makes files.
+    std::filesystem::create_directories(folder + "kept.png.tmp-abcdef/inside");
+    writeTextFile(folder + "inner/below.png.tmp-abcdef", "x");
+
+    EXPECT_EQ(files->removeTemporaryFiles(folder), 3);
+    for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(folder + c.name), !c.temporary) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(folder + "kept.png.tmp-abcdef/inside"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "inner/below.png.tmp-abcdef"));
+    EXPECT_EQ(files->removeTemporaryFiles(dir.path() + "missing/"), 0);
+}
+
 TEST_F(FileUtilsTest, WritableAndPicturesPathsEndInSlashAndAreCreated) {
     std::string savedWritable = files->getWritablePath();
     std::string savedPictures = files->getPicturesPath();

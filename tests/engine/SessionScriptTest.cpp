@@ -31,14 +31,29 @@ TEST(SessionScript, ParsesEveryCommand) {
     EXPECT_EQ(commands[10].text, "Home");
 }
 
+TEST(SessionScript, AcceptsWaitsUpToAnHour) {
+    std::vector<SessionCommand> commands;
+    std::string error;
+    ASSERT_TRUE(engine::parseSessionScript("wait 3600\ndrag 1 2 3 4 3600\n", commands, error)) << error;
+    EXPECT_EQ(commands[0].seconds, 3600.0);
+    EXPECT_EQ(commands[1].seconds, 3600.0);
+}
+
 TEST(SessionScript, RejectsBadLinesWithTheirNumber) {
     struct Case {
         const char* script;
         const char* expected;
     } cases[] = {
-        {"wait\n", "line 1"},     {"wait 1\ntap 3\n", "line 2"}, {"jump 1 2\n", "unknown command"},
-        {"key home\n", "line 1"}, {"tap 1 2 3\n", "line 1"},     {"wait -1\n", "line 1"},
+        {"wait\n", "line 1"},
+        {"wait 1\ntap 3\n", "line 2"},
+        {"jump 1 2\n", "unknown command"},
+        {"key home\n", "line 1"},
+        {"tap 1 2 3\n", "line 1"},
+        {"wait -1\n", "line 1"},
         {"shot\n", "line 1"},
+        // Too long to play: it would silently become no wait at all once in frames.
+        {"wait 1\nwait 1e10\n", "line 2: \"wait 1e10\" waits longer than 3600 seconds"},
+        {"drag 1 2 3 4 7200\n", "line 1"},
     };
     for (const Case& c : cases) {
         std::vector<SessionCommand> commands;

@@ -37,6 +37,12 @@ std::ostream& operator<<(std::ostream& out, const PageContent& page) {
     return out;
 }
 
+// The width of the picture in `path`; 0 when it is not one.
+int pictureWidth(const std::string& path) {
+    engine::Image* image = engine::Image::create();
+    return image->initWithFile(path) ? image->getWidth() : 0;
+}
+
 class AlbumSceneTest : public PhotoTest {
 protected:
     // Rows with their pictures, each its own colour.
@@ -199,68 +205,125 @@ TEST_F(AlbumSceneTest, DeletingTheOnlyPhotoOfTheLastPageLandsOnTheNewLastPage) {
     EXPECT_EQ(pages(album).back(), (PageContent{{3, 2}, {3, 2}})) << "the page shown is not the last one";
 }
 
-TEST_F(AlbumSceneTest, TheFileTheRowNamesIsTheOneDeleted) {
+// A row's name never reaches a file: the album opens and removes only "pp<id>.png".
+TEST_F(AlbumSceneTest, OnlyThePictureOfTheAlbumsOwnFormIsOpenedOrRemoved) {
+    const std::string outside = _dir.path() + "outside/keep.png";
+    std::filesystem::create_directories(_dir.path() + "outside");
+    ASSERT_TRUE(writePicture(outside, 64, 96, engine::Color4B(200, 40, 40, 255)));
     ASSERT_TRUE(writePicture(writable("portrait.png"), 64, 96, engine::Color4B(200, 40, 40, 255)));
-    ASSERT_TRUE(writePicture(writable("pp3.png"), 64, 96, engine::Color4B(40, 40, 200, 255)));
-    addPhotoRow(3, "portrait.png");
-    AlbumScene* album = openAlbum();
-    EXPECT_EQ(pages(album), (std::vector<PageContent>{{{3}, {3}}}));
-    deleteAt(kLeftSlot);
-    EXPECT_TRUE(photoRows().empty());
-    EXPECT_FALSE(std::filesystem::exists(writable("portrait.png")));
-    EXPECT_TRUE(std::filesystem::exists(writable("pp3.png"))) << "a file no row named was deleted";
+    ASSERT_TRUE(writePicture(writable("pp4.png"), 64, 96, engine::Color4B(40, 200, 40, 255)));
+    writeTextFile(writable("UserDefault.json"), R"({"kIs_Loaded": true})");
+    const char* const names[] = {
+        "dress.db", "UserDefault.json", "portrait.png", "pp4.png", "../outside/keep.png", "", "pp03.png"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(writePicture(writable("pp3.png"), 64, 96, engine::Color4B(40, 40, 200, 255)));
+        addPhotoRow(3, name);
+        AlbumScene* album = openAlbum();
+        EXPECT_EQ(pages(album), (std::vector<PageContent>{{{3}, {}}})) << "a file the row named was shown";
+        deleteAt(kLeftSlot);
+        EXPECT_TRUE(photoRows().empty());
+        EXPECT_FALSE(std::filesystem::exists(writable("pp3.png"))) << "the photo's own picture stayed";
+    }
+    for (const std::string& kept : {writable("dress.db"), writable("UserDefault.json"),
+                                    writable("portrait.png"), writable("pp4.png"), outside})
+        EXPECT_TRUE(std::filesystem::exists(kept)) << kept << " was deleted through a row's name";
+    EXPECT_EQ(DataManager::getInstance()->count("select count(*) from sqlite_master"), 1)
+        << "the database itself was harmed";
 }
 
 TEST_F(AlbumSceneTest, RowsWhosePictureCannotBeShownKeepAnEmptyFrameAndCanBeDeleted) {
-    const std::string outside = _dir.path() + "outside/keep.png";
-    writeTextFile(outside, "not an album picture");
     const struct {
         const char* name;
-        const char* picture;
+        const char* contents;  // null: no file
     } cases[] = {
-        {"missing file", "pp4.png"},
-        {"undecodable file", "broken.png"},
-        {"name outside the album", "../outside/keep.png"},
+        {"missing file", nullptr},
+        {"undecodable file", "not a png"},
     };
-    writeTextFile(writable("broken.png"), "not a png");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        addPhotoRow(4, c.picture);
+        if (c.contents) writeTextFile(writable("pp4.png"), c.contents);
+        addPhotoRow(4, "pp4.png");
         AlbumScene* album = openAlbum();
         EXPECT_EQ(pages(album), (std::vector<PageContent>{{{4}, {}}}));
         deleteAt(kLeftSlot);
         EXPECT_TRUE(photoRows().empty());
         EXPECT_EQ(album->getPageCount(), 0);
+        EXPECT_FALSE(std::filesystem::exists(writable("pp4.png")));
     }
-    EXPECT_FALSE(std::filesystem::exists(writable("broken.png")));
-    EXPECT_TRUE(std::filesystem::exists(outside)) << "a row reached outside the writable directory";
 }
 
-TEST_F(AlbumSceneTest, APictureThatCannotBeRemovedKeepsItsRow) {
+// The row's delete is what counts: a picture that cannot go with it is left to the
+// sweep at the next launch, which removes pictures without a row and nothing else.
+TEST_F(AlbumSceneTest, TheRowGoesFirstAndPicturesWithoutARowAreSwept) {
     // A folder under the picture's name cannot be unlinked, not even by root.
     std::filesystem::create_directories(writable("pp6.png/inside"));
     addPhotoRow(6, "pp6.png");
-    EXPECT_FALSE(DressPhotoStore::removePhoto(6));
-    EXPECT_EQ(photoRows(), (std::vector<std::pair<int, std::string>>{{6, "pp6.png"}}));
-    std::filesystem::remove_all(writable("pp6.png"));
     EXPECT_TRUE(DressPhotoStore::removePhoto(6));
     EXPECT_TRUE(photoRows().empty());
     EXPECT_FALSE(DressPhotoStore::removePhoto(6)) << "a photo was deleted twice";
+
+    addPhotos({8});
+    for (const char* name : {"pp7.png", "pp07.png", "pp7.png.bak", "modelshow111.png", "pp.png"})
+        writeTextFile(writable(name), "x");
+    EXPECT_EQ(DressPhotoStore::sweepUnlistedPictures(), 1);
+    EXPECT_FALSE(std::filesystem::exists(writable("pp7.png")));
+    for (const char* name : {"pp8.png", "pp07.png", "pp7.png.bak", "modelshow111.png", "pp.png", "dress.db"})
+        EXPECT_TRUE(std::filesystem::exists(writable(name))) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(writable("pp6.png")));
+
+    // With no table to ask, no picture counts as unlisted.
+    DataManager::getInstance()->update("drop table dressphoto");
+    EXPECT_EQ(DressPhotoStore::sweepUnlistedPictures(), 0);
+    EXPECT_TRUE(std::filesystem::exists(writable("pp8.png")));
 }
 
-TEST_F(AlbumSceneTest, AnAddedPhotoTakesTheNextIdAndItsPicture) {
+TEST(DressPhotoStoreNames, TheAlbumsOwnFormOnly) {
+    const struct {
+        const char* name;
+        int id;
+    } cases[] = {
+        {"pp1.png", 1},
+        {"pp2147483647.png", 2147483647},
+        {"pp2147483648.png", 0},
+        {"pp0.png", 0},
+        {"pp07.png", 0},
+        {"pp-7.png", 0},
+        {"pp7.png.tmp-abcdef", 0},
+        {"pp 7.png", 0},
+        {"xpp7.png", 0},
+        {"pp.png", 0},
+        {"dress.db", 0},
+        {"../pp7.png", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DressPhotoStore::photoIdOf(c.name), c.id) << c.name;
+    EXPECT_EQ(DressPhotoStore::fileNameFor(12), "pp12.png");
+    EXPECT_EQ(DressPhotoStore::fileNameFor(0), "");
+    EXPECT_EQ(DressPhotoStore::fileNameFor(-7), "");
+}
+
+TEST_F(AlbumSceneTest, AnAddedPhotoTakesAFreeIdAndNeverAnotherPhotosPicture) {
     addPhotos({2});
     engine::Image* picture = engine::Image::create();
     const std::vector<unsigned char> pixels(16 * 24 * 4, 255);
     ASSERT_TRUE(picture->initWithRawData(pixels.data(), 16, 24, false));
     EXPECT_EQ(DressPhotoStore::addPhoto(picture), 3);
     EXPECT_EQ(photoRows().front(), (std::pair<int, std::string>{3, "pp3.png"}));
-    EXPECT_TRUE(std::filesystem::exists(writable("pp3.png")));
+    EXPECT_EQ(pictureWidth(writable("pp3.png")), 16);
+
+    // A picture left without its row, and a row at the largest id there is.
+    writeTextFile(writable("pp4.png"), "left behind");
+    addPhotoRow(2147483647, "pp2147483647.png");
+    EXPECT_EQ(DressPhotoStore::addPhoto(picture), 5);
+    EXPECT_EQ(readTextFile(writable("pp4.png")), "left behind");
+    EXPECT_EQ(pictureWidth(writable("pp5.png")), 16);
     EXPECT_EQ(DressPhotoStore::addPhoto(nullptr), 0);
-    // No table: no row, and no picture left without one.
+
+    // No table: no row, and nothing of the attempt left behind.
     DataManager::getInstance()->update("drop table dressphoto");
+    const std::vector<std::string> before = filesIn(_dir.path());
     EXPECT_EQ(DressPhotoStore::addPhoto(picture), 0);
-    EXPECT_FALSE(std::filesystem::exists(writable("pp1.png")));
+    EXPECT_EQ(filesIn(_dir.path()), before);
 }
 
 TEST_F(AlbumSceneTest, PagesTurnWithTheDotsAndTheBackKeyLeavesForTheSpa) {
