@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ChildProcess.h"
 #include "LumoraProcess.h"
 
 using e2e::eventsOf;
@@ -77,8 +78,9 @@ TEST(Launch, MissingPackagedDatabaseStopsWithAClearReason) {
     e2e::writeFile(dir.file("s.txt"), "wait 0.1\n");
     auto run = runLumora(
         {"--script", dir.file("s.txt"), "--data-dir", dir.file("data"), "--assets", dir.file("assets")});
-    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1) << "not a clean stop (134 is abort())";
     EXPECT_NE(run.output.find("dress.db"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the game cannot start"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("lCreateRes"), std::string::npos) << run.output;
     EXPECT_FALSE(std::filesystem::exists(dir.file("data/dress.db")));
 }
@@ -90,4 +92,21 @@ TEST(Launch, HelpAndBadOptions) {
     auto bad = runLumora({"--size", "12"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find("--size wants WxH"), std::string::npos);
+    // Larger than any screen the adaptation fills: refused before a 1.5 GB frame is made.
+    for (const char* size : {"8192x8192", "640x4097"}) {
+        auto huge = runLumora({"--size", size});
+        EXPECT_EQ(huge.exitCode, 2) << size;
+        EXPECT_NE(huge.output.find("each side can be at most 4096 pixels"), std::string::npos) << huge.output;
+    }
+}
+
+TEST(Launch, ARelativeScriptIsTakenFromTheCurrentFolder) {
+    e2e::TempDir dir;
+    e2e::writeFile(dir.file("s.txt"), "wait 0.1\nexpect-scene Loading\n");
+    e2e::ChildOptions options;
+    options.args = {"-c", "cd \"$0\" && exec \"$1\" --script s.txt --data-dir data", dir.path(), LUMORA_BIN};
+    options.env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+    options.timeoutSeconds = 120;
+    e2e::ChildResult run = e2e::runChild("/bin/sh", options);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
