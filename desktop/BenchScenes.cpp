@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchAlbum.h"
 #include "BenchDress.h"
 #include "BenchFrames.h"
 #include "BenchShow.h"
@@ -98,6 +99,7 @@ bool runScenesBenchmark(int frames, int warmup) {
         ok = app.applicationDidFinishLaunching();
         for (const SceneEntry& entry : sceneEntries()) ok = ok && benchScene(entry, frames, warmup);
         ok = ok && runShowBenchmarks(frames, warmup);
+        ok = ok && runAlbumBenchmark();
         director->replaceScene(engine::Scene::create());
         engine::AutoreleasePool::instance().drain();
         engine::AudioEngine::getInstance()->stopBackgroundMusic();

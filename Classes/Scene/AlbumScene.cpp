@@ -132,21 +132,26 @@ void AlbumScene::initPageView() {
         DataManager::getInstance()->queryDressPhotoAll(SqlText::kSelectDressPhotos);
     const int n = static_cast<int>(photos.size());
     _pageCount = n / 2 + n % 2;
-    _pendingPictures.assign(static_cast<size_t>(_pageCount), {});
+    // Pages start empty; each is filled when the view comes near it, and all of them
+    // are laid out in one go, so a large album opens as fast as a small one.
+    _pendingPages.assign(static_cast<size_t>(_pageCount), {});
+    std::vector<engine::Widget*> panels;
+    panels.reserve(static_cast<size_t>(_pageCount));
     int k = 0;
     for (int p = 0; p < _pageCount; ++p) {
         engine::Layout* panel = engine::Layout::create();
         panel->setContentSize(_realDesignSize);
         panel->setTag(p + 1);
+        std::vector<PendingSlot>& slots = _pendingPages[static_cast<size_t>(p)];
         DressPhoto* left = photos.at(k++);
-        addPhotoSlot(p, panel, kLeftSlot, kLeftRotation, left->getIid(), left->getName(), kTagDeleteLeft);
+        slots.push_back({left->getIid(), left->getName(), kLeftSlot, kLeftRotation, kTagDeleteLeft});
         if (k < n) {
             DressPhoto* right = photos.at(k++);
-            addPhotoSlot(p, panel, kRightSlot, kRightRotation, right->getIid(), right->getName(),
-                         kTagDeleteRight);
+            slots.push_back({right->getIid(), right->getName(), kRightSlot, kRightRotation, kTagDeleteRight});
         }
-        _pageView->insertPage(panel, p);
+        panels.push_back(panel);
     }
+    _pageView->addPages(panels);
     const int dots = _pageCount > 0 ? _pageCount : 1;
     _dots->refreshPage(dots);
     // Centred under the pages, below the lower frame's corner: higher up, the row would
@@ -154,46 +159,44 @@ void AlbumScene::initPageView() {
     ZRVisibleRect::setPosition(_dots,
                                engine::Vec2(kDotsCentreX - DotLayer::kDotSpacing * (dots - 1) / 2.f, kDotsY),
                                false, true, false, false);
-    loadPicturesNear(static_cast<int>(_pageView->getCurrentPageIndex()));
+    fillPagesNear(static_cast<int>(_pageView->getCurrentPageIndex()));
 }
 
-void AlbumScene::addPhotoSlot(int page, engine::Node* panel, const engine::Vec2& designPoint, float rotation,
-                              int photoId, const std::string& name, int deleteTag) {
+void AlbumScene::addPhotoSlot(engine::Node* panel, const PendingSlot& slot) {
     // Centred with the design area, like the rest of the scene.
     const engine::Vec2 at =
-        ZRVisibleRect::getPosition(designPoint.x, designPoint.y, false, false, false, false);
+        ZRVisibleRect::getPosition(slot.designPoint.x, slot.designPoint.y, false, false, false, false);
     if (engine::Sprite* frame = engine::Sprite::create("common/bg_photo.png")) {
         frame->setPosition(at);
-        frame->setRotation(rotation);
+        frame->setRotation(slot.rotation);
         panel->addChild(frame, kFrameZ);
     }
-    _pendingPictures[static_cast<size_t>(page)].push_back({photoId, name, at, rotation});
+    addPicture(panel, slot, at);
 
     engine::Button* remove = engine::Button::create("common/album_delete.png");
-    remove->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(photoId)));
+    remove->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(slot.photoId)));
     remove->setPosition(at);
     remove->addTouchEventListener(
         [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onAlbumBtn(sender, type); });
     remove->setVisible(_editMode);
-    panel->addChild(remove, kDeleteZ, deleteTag);
+    panel->addChild(remove, kDeleteZ, slot.deleteTag);
 }
 
-void AlbumScene::loadPicturesNear(int page) {
+void AlbumScene::fillPagesNear(int page) {
     for (int p = page - 1; p <= page + 1; ++p) {
-        if (p < 0 || p >= static_cast<int>(_pendingPictures.size())) continue;
+        if (p < 0 || p >= static_cast<int>(_pendingPages.size())) continue;
         engine::Widget* panel = _pageView->getPage(p);
         if (!panel) continue;
-        for (const PendingPicture& picture : _pendingPictures[static_cast<size_t>(p)])
-            addPicture(panel, picture);
-        _pendingPictures[static_cast<size_t>(p)].clear();
+        for (const PendingSlot& slot : _pendingPages[static_cast<size_t>(p)]) addPhotoSlot(panel, slot);
+        _pendingPages[static_cast<size_t>(p)].clear();
     }
 }
 
-void AlbumScene::addPicture(engine::Node* panel, const PendingPicture& picture) {
-    const std::string path = DressPhotoStore::picturePath(picture.photoId, picture.name);
+void AlbumScene::addPicture(engine::Node* panel, const PendingSlot& slot, const engine::Vec2& at) {
+    const std::string path = DressPhotoStore::picturePath(slot.photoId, slot.name);
     if (path.empty() || !engine::FileUtils::getInstance()->isFileExist(path)) {
         engine::logWarning("ALBUM: the picture of photo %d (\"%s\") is missing; its frame stays empty",
-                           picture.photoId, picture.name.c_str());
+                           slot.photoId, slot.name.c_str());
         return;
     }
     // A freed id is given to the next photo: the file may be newer than a cached picture.
@@ -202,8 +205,8 @@ void AlbumScene::addPicture(engine::Node* panel, const PendingPicture& picture) 
     if (!photo) return;
     photo->setTextureRect(cropFor(photo->getContentSize()));
     if (engine::Texture2D* texture = photo->getTexture()) texture->setAntiAliasTexParameters();
-    photo->setPosition(picture.position);
-    photo->setRotation(picture.rotation);
+    photo->setPosition(at);
+    photo->setRotation(slot.rotation);
     photo->setScale(kPhotoScale);
     panel->addChild(photo, kPhotoZ);
 }
@@ -215,7 +218,7 @@ void AlbumScene::refreshPageView(float dt) {
     const int page = std::max(0, std::min(shown, _pageCount - 1));
     _pageView->setCurrentPageIndex(page);
     _dots->changePage(page + 1);
-    loadPicturesNear(page);
+    fillPagesNear(page);
 }
 
 void AlbumScene::onAlbumBtn(engine::Ref* sender, engine::Widget::TouchEventType type) {
@@ -238,7 +241,7 @@ void AlbumScene::pageViewEvent(engine::Ref* sender, engine::PageView::EventType 
     if (type != engine::PageView::EventType::TURNING) return;
     const int page = static_cast<int>(_pageView->getCurrentPageIndex());
     _dots->changePage(page + 1);
-    loadPicturesNear(page);
+    fillPagesNear(page);
 }
 
 void AlbumScene::dialogOk(int type) {

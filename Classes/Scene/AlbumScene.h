@@ -34,8 +34,9 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // Builds every page from the database. Pictures are decoded only for the page in
-    // view and its neighbours; the others get theirs as the view comes near them.
+    // Makes a page for every two photos of the database and fills the page in view and
+    // its neighbours (frames, pictures, delete buttons); the others are filled as the
+    // view comes near them.
     void initPageView();
     // Removes all pages and builds them again, staying on the page shown before (or
     // the last page, when that one is gone).
@@ -66,26 +67,27 @@ protected:
     AlbumScene() = default;
 
 private:
-    struct PendingPicture {
+    // A photo's place on a page that is not filled yet.
+    struct PendingSlot {
         int photoId;
         std::string name;
-        engine::Vec2 position;
+        engine::Vec2 designPoint;
         float rotation;
+        int deleteTag;
     };
 
-    // One photo in its frame on page `page`: the frame and the delete button now, the
-    // picture when the page comes near the view.
-    void addPhotoSlot(int page, engine::Node* panel, const engine::Vec2& designPoint, float rotation,
-                      int photoId, const std::string& name, int deleteTag);
-    // Puts the pictures on page `page` and its neighbours, once each.
-    void loadPicturesNear(int page);
-    // The picture of a photo on `panel`; an empty frame (logged) when it cannot be shown.
-    static void addPicture(engine::Node* panel, const PendingPicture& picture);
+    // One photo in its frame, with its picture and its delete button.
+    void addPhotoSlot(engine::Node* panel, const PendingSlot& slot);
+    // Fills page `page` and its neighbours, once each.
+    void fillPagesNear(int page);
+    // The picture of a photo at `at` on `panel`; an empty frame (logged) when it cannot
+    // be shown.
+    static void addPicture(engine::Node* panel, const PendingSlot& slot, const engine::Vec2& at);
 
     int _pageCount = 0;
     bool _editMode = false;
     int _selectedPhotoId = 0;
-    engine::PageView* _pageView = nullptr;                      // child
-    DotLayer* _dots = nullptr;                                  // child
-    std::vector<std::vector<PendingPicture>> _pendingPictures;  // by page
+    engine::PageView* _pageView = nullptr;                // child
+    DotLayer* _dots = nullptr;                            // child
+    std::vector<std::vector<PendingSlot>> _pendingPages;  // by page
 };

@@ -34,6 +34,15 @@ void PageView::insertPage(Widget* page, int index) {
     layoutPages();
 }
 
+void PageView::addPages(const std::vector<Widget*>& pages) {
+    for (Widget* page : pages) {
+        if (!page) continue;
+        _pages.pushBack(page);
+        addChild(page);
+    }
+    layoutPages();
+}
+
 void PageView::removePage(Widget* page) {
     removePageAtIndex(static_cast<ssize_t>(_pages.getIndex(page)));
 }

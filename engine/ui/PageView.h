@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <vector>
 
 #include "base/Vector.h"
 #include "ui/ScrollView.h"
@@ -32,6 +33,9 @@ public:
     void addPage(Widget* page);
     // `index` past the end appends.
     void insertPage(Widget* page, int index);
+    // Appends every page of `pages` (null ones skipped) and lays the pages out once, where
+    // adding them one by one would lay all of them out again for each.
+    void addPages(const std::vector<Widget*>& pages);
     void removePage(Widget* page);
     void removePageAtIndex(ssize_t index);
     void removeAllPages();

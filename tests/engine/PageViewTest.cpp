@@ -131,6 +131,23 @@ TEST_F(PageViewTest, PagesComeAndGo) {
     EXPECT_TRUE(turns.empty());
 }
 
+TEST_F(PageViewTest, ManyPagesAtOnceFollowTheOnesThere) {
+    makeView(2);
+    pageView->setCurrentPageIndex(1);
+    pageView->addPages({makePage(2), nullptr, makePage(3), makePage(4)});
+    ASSERT_EQ(pageView->getPages().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(pageView->getPage(i)->getTag(), i);
+        EXPECT_FLOAT_EQ(pageView->getPage(i)->getPositionX(), 640.f * i) << i;
+    }
+    EXPECT_EQ(pageView->getCurrentPageIndex(), 1);
+    EXPECT_FLOAT_EQ(offsetX(), -640.f);
+    pageView->scrollToPage(4, 0.1f);
+    settle();
+    EXPECT_EQ(pageView->getCurrentPageIndex(), 4);
+    EXPECT_FLOAT_EQ(offsetX(), -2560.f);
+}
+
 TEST_F(PageViewTest, ButtonOnAPageDoesNotStopTheSwipe) {
     makeView(2);
     int taps = 0;

@@ -123,15 +123,18 @@ TEST_F(AlbumSceneTest, PhotosTwoToAPageNewestFirst) {
     EXPECT_EQ(traced("music").back(), nlohmann::json({{"file", "play_bgm.mp3"}, {"loop", true}}));
 }
 
-TEST_F(AlbumSceneTest, FarPagesGetTheirPicturesAsTheViewComesNear) {
+TEST_F(AlbumSceneTest, FarPagesAreFilledAsTheViewComesNear) {
     addPhotos({1, 2, 3, 4, 5, 6, 7, 8});
     AlbumScene* album = openAlbum();
     EXPECT_EQ(pages(album),
-              (std::vector<PageContent>{{{8, 7}, {8, 7}}, {{6, 5}, {6, 5}}, {{4, 3}, {}}, {{2, 1}, {}}}));
+              (std::vector<PageContent>{{{8, 7}, {8, 7}}, {{6, 5}, {6, 5}}, {{}, {}}, {{}, {}}}));
+    tap(kEdit);
+    EXPECT_EQ(deleteButtonsShown(album), std::vector<bool>(4, true));
     album->getPageView()->scrollToPage(2, 0.1f);
     seconds(0.3);
     EXPECT_EQ(pages(album), (std::vector<PageContent>{
                                 {{8, 7}, {8, 7}}, {{6, 5}, {6, 5}}, {{4, 3}, {4, 3}}, {{2, 1}, {2, 1}}}));
+    EXPECT_EQ(deleteButtonsShown(album), std::vector<bool>(8, true)) << "pages filled later missed edit mode";
 }
 
 TEST_F(AlbumSceneTest, WithNoPhotosTheDotsShowOnePage) {
