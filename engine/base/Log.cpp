@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -78,16 +77,6 @@ void logError(const char* format, ...) {
 void logAssert(const char* message, const char* file, const char* function, int line) {
     std::fprintf(stderr, "[assert] %s (%s, %s, line %d)\n", message, file, function, line);
     if (gAssertObserver) gAssertObserver(message);
-}
-
-void fatalError(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string text = formatv(format, args);
-    va_end(args);
-    std::fprintf(stderr, "[fatal] %s\n", text.c_str());
-    std::fflush(stderr);
-    std::abort();
 }
 
 }  // namespace engine

@@ -26,13 +26,10 @@ using AssertObserver = std::function<void(const std::string& message)>;
 void setLogObserver(LogObserver observer);
 void setAssertObserver(AssertObserver observer);
 
-// Prints why, then stops the process.
-[[noreturn]] void fatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 }  // namespace engine
 
 // Reports a broken precondition through the assertion log and carries on.
-#define ENGINE_ASSERT(cond, message)                                         \
-    do {                                                                     \
+#define ENGINE_ASSERT(cond, message)                                               \
+    do {                                                                           \
         if (!(cond)) ::engine::logAssert((message), __FILE__, __func__, __LINE__); \
     } while (0)

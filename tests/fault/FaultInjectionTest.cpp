@@ -8,8 +8,11 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <regex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -276,6 +279,52 @@ TEST_P(FaultInjection, RenewingAnOutdatedCopy) {
     const std::string root = freshCopy(dir);
     ASSERT_EQ(drive(root, {"launch"}).run.exitCode, 0);
     EXPECT_EQ(contentVersion(data(root) + "/dress.db"), packaged);
+}
+
+// Windows on one data folder adding photos at the same time, while others launch: every
+// add gets its own id and keeps its own picture, and no launch sweeps what another
+// window is writing.
+TEST(TwoWindows, AddingAtOnceWhileOthersLaunch) {
+    e2e::TempDir dir;
+    const std::string root = dir.path();
+    ASSERT_EQ(drive(root, {"launch"}).run.exitCode, 0);
+    constexpr int kAdds = 12;
+    std::vector<std::string> failures;
+    std::mutex lock;
+    auto window = [&](const char* green) {
+        for (int i = 0; i < kAdds; ++i) {
+            Step step = drive(root, {"add", std::to_string(i + 1), green, "0"});
+            if (step.run.exitCode != 0) {
+                std::lock_guard<std::mutex> hold(lock);
+                failures.push_back(step.run.output);
+            }
+        }
+    };
+    std::thread first(window, "100");
+    std::thread second(window, "200");
+    std::thread launches([&] {
+        for (int i = 0; i < kAdds; ++i) drive(root, {"launch"});
+    });
+    first.join();
+    second.join();
+    launches.join();
+    EXPECT_EQ(failures, std::vector<std::string>{});
+
+    std::string integrity;
+    std::map<int, std::string> rows = photoRows(root + "/data/dress.db", integrity);
+    EXPECT_EQ(integrity, "ok");
+    ASSERT_EQ(rows.size(), 2u * kAdds);
+    std::set<long> colours;
+    for (const auto& [id, name] : rows) colours.insert(colourOf(root + "/data/" + name));
+    std::set<long> expected;
+    for (int i = 1; i <= kAdds; ++i) {
+        expected.insert(i << 16 | 100 << 8);
+        expected.insert(i << 16 | 200 << 8);
+    }
+    EXPECT_EQ(colours, expected) << "a photo took another's picture";
+    ASSERT_EQ(drive(root, {"launch"}).run.exitCode, 0);
+    EXPECT_EQ(albumPictures(root + "/data").size(), 2u * kAdds);
+    EXPECT_EQ(temporariesUnder(root), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(, FaultInjection, ::testing::Values(Mode::Kill, Mode::Fail),

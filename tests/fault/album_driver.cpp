@@ -1,5 +1,6 @@
 // The game's own data steps, one per run, for the fault-injection tests: the launch's
-// preparation of the writable directory, adding a photo to the album and deleting one.
+// preparation of the writable directory, and, as a window of the game that is playing,
+// adding a photo to the album or deleting one.
 //
 //   album_driver ASSETS DATA PICTURES launch
 //   album_driver ASSETS DATA PICTURES add R G B
@@ -14,6 +15,7 @@
 
 #include "Db/DataFolder.h"
 #include "Db/DressPhotoStore.h"
+#include "Utils/DataFolderLock.h"
 #include "base/FileUtils.h"
 #include "renderer/Image.h"
 
@@ -28,6 +30,9 @@ int main(int argc, char** argv) {
     files->setPicturesPath(argv[3]);
     const std::string step = argv[4];
     if (step == "launch") return DataFolder::prepare() ? 0 : 1;
+    // A window of the game holds its shared lock while it plays.
+    DataFolderLock::acquireSole(files->getWritablePath());
+    DataFolderLock::share();
     if (step == "add" && argc == 8) {
         std::vector<unsigned char> pixels(32 * 48 * 4);
         for (size_t i = 0; i < pixels.size(); i += 4) {
