@@ -240,15 +240,6 @@ void AudioEngine::shutdown() {
     _reportedMissing.clear();
 }
 
-void AudioEngine::reset() {
-    shutdown();
-    _lastId = 0;
-    _musicVolume = 1.0f;
-    _effectsVolume = 1.0f;
-    webSetVolume(1, _musicVolume);
-    webSetVolume(0, _effectsVolume);
-}
-
 bool AudioEngine::isDeviceOpen() {
     return EM_ASM_INT({ return Module.lumoraAudio.ctx ? 1 : 0; }) != 0;
 }
