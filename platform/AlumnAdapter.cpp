@@ -17,12 +17,11 @@ constexpr int kNameAttempts = 1000;
 
 // Where the photo goes, or empty (logged) when there is no usable folder.
 std::string photoPath() {
-    std::string storage = ZRFileUtility::getStoragePath();
-    if (storage.empty()) {
+    std::string folder = AlumnAdapter::exportFolder();
+    if (folder.empty()) {
         engine::logError("ALBUM: the host has no storage folder for photos");
         return std::string();
     }
-    std::string folder = storage + "/" + AlumnAdapter::kFolderName;
     if (!ZRFileUtility::createDirectory(folder)) return std::string();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     int64_t stamp = AlumnAdapter::currentTimeMillis();
@@ -35,6 +34,19 @@ std::string photoPath() {
 }
 
 }  // namespace
+
+std::string AlumnAdapter::exportFolder() {
+    std::string storage = ZRFileUtility::getStoragePath();
+    return storage.empty() ? storage : storage + "/" + kFolderName;
+}
+
+std::string AlumnAdapter::resultMessage(bool exported, bool inAlbum) {
+    if (exported) return kSavedMessage;
+    if (!inAlbum) return kFailedMessage;
+    const std::string folder = exportFolder();
+    return "Your image could not be saved to " + (folder.empty() ? std::string("your pictures") : folder) +
+           ", but it is in the game's album.";
+}
 
 int64_t AlumnAdapter::currentTimeMillis() {
     struct timeval now;
@@ -49,13 +61,11 @@ bool AlumnAdapter::saveToAlumn(engine::Image* image) {
         engine::logDebug("Android: AlumnAdapter::saveToAlumn at %s", path.c_str());
         if (image) saved = image->saveToFile(path, false, kJpegQuality);
     }
-    ZRSystemFunction system;
-    system.popAlertDialog(saved ? kSavedMessage : kFailedMessage);
     if (!saved) {
         engine::logError("ALBUM: the photo was not saved%s%s", path.empty() ? "" : " to ", path.c_str());
         return false;
     }
     engine::logInfo("ALBUM: photo saved to %s", path.c_str());
-    system.refreshDCIM(path);
+    ZRSystemFunction().refreshDCIM(path);
     return true;
 }

@@ -5,7 +5,7 @@
 // The host on the desktop: there is no Android side, so each service is logged
 // ("PLATFORM: ...") and recorded in the trace as {"event":"platform","call":...};
 // photos go to the desktop pictures folder; alerts are shown through the scene
-// layer's presenter when one is set.
+// layer's presenter when one is set. It has no catalogue of more games.
 //
 // Trace calls: "showMoreGame", "endSession", "showNewsBlast", "alert" (message),
 // "refreshDCIM" (path), "adSetDebugMode" (kind, on), "adPreload" (kind, autoShow),
@@ -13,6 +13,7 @@
 class DesktopHost : public PlatformHost {
 public:
     void showMoreGame() override;
+    bool hasMoreGames() const override { return false; }
     void endSession() override;
     void showNewsBlast() override;
     // FileUtils' pictures folder.

@@ -19,6 +19,9 @@ public:
     virtual ~PlatformHost() = default;
 
     virtual void showMoreGame() = 0;
+    // False when the host has no catalogue of more games to open: the game then shows
+    // no button for it.
+    virtual bool hasMoreGames() const { return true; }
     virtual void endSession() = 0;
     virtual void showNewsBlast() = 0;
     // The folder exported photos go under, ending in "/"; empty when the host has none.

@@ -29,6 +29,10 @@ void SystemFunctionManager::showMoreGame() {
     if (PlatformHost* host = hostFor("showMoreGame")) host->showMoreGame();
 }
 
+bool SystemFunctionManager::hasMoreGames() const {
+    return _host && _host->hasMoreGames();
+}
+
 void SystemFunctionManager::endSession() {
     if (PlatformHost* host = hostFor("endSession")) host->endSession();
 }

@@ -19,6 +19,8 @@ public:
     PlatformHost* getHost() const { return _host.get(); }
 
     void showMoreGame();
+    // False without a host or when the host has no catalogue of more games.
+    bool hasMoreGames() const;
     void endSession();
     void showNewsBlast();
     // Empty when there is no host or the host has no path.

@@ -6,6 +6,10 @@ void ZRSystemFunction::showMoreGame() {
     SystemFunctionManager::getInstance()->showMoreGame();
 }
 
+bool ZRSystemFunction::hasMoreGames() {
+    return SystemFunctionManager::getInstance()->hasMoreGames();
+}
+
 void ZRSystemFunction::endSession() {
     SystemFunctionManager::getInstance()->endSession();
 }

@@ -8,6 +8,8 @@
 class ZRSystemFunction {
 public:
     void showMoreGame();
+    // Whether the host has a catalogue of more games to show.
+    bool hasMoreGames();
     // Called just before the process ends.
     void endSession();
     void showNewsBlast();

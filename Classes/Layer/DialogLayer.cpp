@@ -6,6 +6,7 @@
 #include "Utils/ZRVisibleRect.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
+#include "base/EventKeyboard.h"
 #include "base/EventListenerTouchOneByOne.h"
 #include "base/Log.h"
 #include "base/Trace.h"
@@ -56,6 +57,8 @@ const char* DialogLayer::questionFor(int type) {
             return "Are you sure you want to choose another character? Your current progress will be lost.";
         case 5:
             return "Are you sure you delete this photo?";
+        case kGoBackQuestion:
+            return "Are you sure you want to go back? Your current progress will be lost.";
         default:
             return "Are you sure you want to reset and start over?";
     }
@@ -109,10 +112,16 @@ void DialogLayer::onEnter() {
 }
 
 void DialogLayer::onAction(engine::Ref* sender) {
+    answer(static_cast<engine::Node*>(sender)->getTag() == kOkTag);
+}
+
+void DialogLayer::onKeyReleasedCallBack(int keyCode, engine::Event* event) {
+    if (keyCode == engine::EventKeyboard::kKeyBack) answer(false);
+}
+
+void DialogLayer::answer(bool ok) {
     if (_buttonLocked) return;
     _buttonLocked = true;
-    const int tag = static_cast<engine::Node*>(sender)->getTag();
-    const bool ok = tag == kOkTag;
     engine::Trace::instance().record("dialog-answer", {{"type", _dialogType}, {"ok", ok}});
     retain();  // the delegate may replace the scene holding the dialog
     if (ok)

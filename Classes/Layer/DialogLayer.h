@@ -16,7 +16,8 @@ class Ref;
 // ends the session, and type 2 (back to the title), which also goes home.
 //
 // Types: 1 exit the game, 2 return to the main menu, 3 reset (and any unknown type),
-// 4 choose another character, 5 delete a photo. The trace records the question as
+// 4 choose another character, 5 delete a photo, 6 go back to the scene before. The back
+// key answers cancel. The trace records the question as
 // {"event":"dialog","type":N} when it comes on screen and the answer as
 // {"event":"dialog-answer","type":N,"ok":true|false}.
 class DialogLayer : public ParentLayer {
@@ -26,6 +27,7 @@ public:
     static constexpr int kPopupTag = 2000;
     static constexpr int kOkTag = 10;
     static constexpr int kCancelTag = 11;
+    static constexpr int kGoBackQuestion = 6;
 
     // Auto-released; null when the layer cannot be set up.
     static DialogLayer* create();
@@ -48,6 +50,8 @@ public:
     bool initLoad();
     // Both buttons' handler; the first press wins, later ones are ignored.
     void onAction(engine::Ref* sender);
+    // The back key is the cancel button; other keys do nothing.
+    void onKeyReleasedCallBack(int keyCode, engine::Event* event) override;
 
     void onEnter() override;
 
@@ -58,6 +62,7 @@ protected:
     DialogLayer() = default;
 
 private:
+    void answer(bool ok);
     void answerOk();
 
     engine::Menu* _buttonMenu = nullptr;     // child of the panel

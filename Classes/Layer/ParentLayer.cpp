@@ -1,8 +1,6 @@
 #include "Layer/ParentLayer.h"
 
 #include "actions/Actions.h"
-#include "base/EventDispatcher.h"
-#include "base/EventListenerKeyboard.h"
 #include "nodes/LayerColor.h"
 
 namespace {
@@ -16,11 +14,6 @@ bool ParentLayer::init() {
     if (auto* veil =
             engine::LayerColor::create(engine::Color4B(0, 0, 0, kVeilOpacity), size.width, size.height))
         addChild(veil);
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int keyCode, engine::Event* event) {
-        onKeyReleasedCallBack(keyCode, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }
 

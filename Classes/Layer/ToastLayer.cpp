@@ -20,7 +20,9 @@ constexpr float kFontSize = 26.f;
 constexpr float kLineWidth = 480.f;
 constexpr float kPadding = 24.f;
 constexpr float kFadeSeconds = 0.25f;
-constexpr float kDesignY = 200.f;  // above the bottom buttons of every scene
+// The strip's lower edge: above the tops of the bottom buttons of every scene (the stage's
+// 130-point buttons stand at 101), however many lines the message takes.
+constexpr float kDesignBottom = 180.f;
 }  // namespace
 
 ToastLayer* ToastLayer::create(const std::string& text) {
@@ -46,8 +48,8 @@ bool ToastLayer::initWithText(const std::string& text) {
     auto* strip = engine::LayerColor::create(engine::Color4B(40, 20, 50, 220), width, height);
     if (!strip) return false;
     strip->setCascadeOpacityEnabled(true);
-    const engine::Vec2 centre = ZRVisibleRect::getPosition(320.f, kDesignY, false, true, false, false);
-    strip->setPosition(centre - engine::Vec2(width / 2.f, height / 2.f));
+    const engine::Vec2 base = ZRVisibleRect::getPosition(320.f, kDesignBottom, false, true, false, false);
+    strip->setPosition(base - engine::Vec2(width / 2.f, 0.f));
     label->setPosition(width / 2.f, height / 2.f);
     strip->addChild(label);
     addChild(strip);

@@ -33,7 +33,9 @@ constexpr int kButtonZ = 100;
 constexpr int kPhotoZ = 0;
 constexpr int kFrameZ = 0;
 constexpr int kDeleteZ = 2;
-constexpr float kPhotoScale = 0.42f;
+// The inner window of the frame picture "common/bg_photo.png", which a photo fills
+// without covering the frame's border, whatever the screen it was taken on.
+const engine::Size kFrameInner(269.f, 355.f);
 constexpr float kLeftRotation = -15.f;
 constexpr float kRightRotation = 15.f;
 const engine::Vec2 kLeftSlot(213.f, 707.f);
@@ -94,6 +96,8 @@ bool AlbumScene::init() {
 
     addButton("common/show_btn_home.png", engine::Vec2(65.f, 900.f), true, false, true, false, kButtonZ,
               kTagHome);
+    addButton("common/public_btn_back.png", engine::Vec2(475.f, 900.f), true, false, false, true, kButtonZ,
+              kTagBack);
     engine::Button* edit = engine::Button::create("common/album_del.png");
     edit->setPosition(ZRVisibleRect::getPosition(575.f, 900.f, true, false, false, true));
     edit->addTouchEventListener(
@@ -207,7 +211,9 @@ void AlbumScene::addPicture(engine::Node* panel, const PendingSlot& slot, const 
     if (engine::Texture2D* texture = photo->getTexture()) texture->setAntiAliasTexParameters();
     photo->setPosition(at);
     photo->setRotation(slot.rotation);
-    photo->setScale(kPhotoScale);
+    const engine::Size shown = photo->getContentSize();
+    if (shown.width > 0.f && shown.height > 0.f)
+        photo->setScale(std::min(kFrameInner.width / shown.width, kFrameInner.height / shown.height));
     panel->addChild(photo, kPhotoZ);
 }
 
@@ -254,8 +260,9 @@ void AlbumScene::dialogOk(int type) {
 }
 
 void AlbumScene::backAction() {
+    // The album is opened from the show stage, whose look lives on in its saved picture.
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
-    ControlManager::getInstance()->goSpa();
+    ControlManager::getInstance()->goShow();
 }
 
 void AlbumScene::onKeyReleasedCallBack(int keyCode, engine::Event* event) {

@@ -379,16 +379,15 @@ void Dress::playManSound(float) {
 
 void Dress::onKeyReleasedCallBack(int keyCode, engine::Event*) {
     if (keyCode != engine::EventKeyboard::kKeyBack) return;
-    // Leaving now would race the show that the capture already started.
-    if (_capturePending) return;
     // The back key first puts away the strip of items, and does nothing else.
     if (closeChooser()) return;
     backAction();
 }
 
 void Dress::backAction() {
-    forgetArmatureFile();
-    ControlManager::getInstance()->goMake();
+    // Make-up starts anew, so her make-up and clothes would be lost: ask first.
+    if (_capturePending) return;
+    DialogLayer::open(this, DialogLayer::kGoBackQuestion, this);
 }
 
 void Dress::nextAction() {
@@ -434,7 +433,11 @@ void Dress::resetAction() {
 
 void Dress::dialogOk(int type) {
     forgetArmatureFile();
-    if (type == kResetQuestion) ControlManager::getInstance()->goDress();
+    if (type == kResetQuestion) {
+        ControlManager::getInstance()->goDress();
+    } else if (type == DialogLayer::kGoBackQuestion) {
+        ControlManager::getInstance()->goMake();
+    }
 }
 
 void Dress::forgetArmatureFile() {

@@ -43,8 +43,8 @@ bool Home::init() {
     const bool soundOn = engine::UserDefault::getInstance()->getBoolForKey("kIs_Sound");
     addButton(soundOn ? "home/home_btn_sound_on.png" : "home/home_btn_sound_off.png",
               engine::Vec2(127.5f, 109.5f), false, true, false, false, kButtonZ, kTagSoundTitle);
-    addButton("home/home_btn_moregames.png", engine::Vec2(512.5f, 109.5f), false, true, false, false,
-              kButtonZ, kTagMore);
+    addMoreGamesButton("home/home_btn_moregames.png", engine::Vec2(512.5f, 109.5f), false, true, false, false,
+                       kButtonZ);
     engine::AudioEngine::getInstance()->playBackgroundMusic("home.mp3", true);
     return true;
 }

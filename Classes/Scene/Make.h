@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Layer/DialogLayer.h"
 #include "Layer/RMPageViewDelegate.h"
 #include "Scene/ParentScene.h"
 #include "Scribble/Scribble.h"
@@ -43,9 +44,10 @@ public:
     // carries its tool's id.
     static constexpr int kToolTagBase = 400;
     static constexpr int kIconTagBase = 700;
-    // Dialog kinds: reset the scene, choose another character.
+    // Dialog kinds: reset the scene, choose another character, back to a new spa.
     static constexpr int kDialogReset = 3;
-    static constexpr int kDialogHome = 4;
+    static constexpr int kDialogChooseCharacter = 4;
+    static constexpr int kDialogBackToSpa = DialogLayer::kGoBackQuestion;
     static constexpr char kBrushPicture[] = "pen/solid_brush_64.png";
 
     // A new engine scene holding one Make; null when the scene cannot be built.
@@ -105,7 +107,7 @@ public:
     void nextAction() override;
     void resetAction() override;
     void nextShow(float delay);
-    void showHomeDialog();
+    void showChooseCharacterDialog();
     void onKeyReleasedCallBack(int keyCode, engine::Event* event) override;
     void dialogOk(int kind) override;
 

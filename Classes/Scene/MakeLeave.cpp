@@ -2,7 +2,6 @@
 #include "Layer/RMPageView.h"
 #include "Scene/Make.h"
 #include "Utils/ControlManager.h"
-#include "Utils/MyAdManager.h"
 #include "Utils/UserManager.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
@@ -20,9 +19,8 @@ constexpr float kNextShowDelay = 0.2f;
 void Make::backAction() {
     if (_leaving) return;
     if (_currentPage < 1) {
-        _leaving = true;
-        stopUseSound();
-        ControlManager::getInstance()->goSpa();
+        // The spa starts anew, so her make-up would be lost: ask first.
+        DialogLayer::open(this, kDialogBackToSpa, this);
         return;
     }
     --_currentPage;
@@ -80,12 +78,12 @@ void Make::resetAction() {
     if (!_leaving) DialogLayer::open(this, kDialogReset, this);
 }
 
-void Make::showHomeDialog() {
-    if (!_leaving) DialogLayer::open(this, kDialogHome, this);
+void Make::showChooseCharacterDialog() {
+    if (!_leaving) DialogLayer::open(this, kDialogChooseCharacter, this);
 }
 
 void Make::onKeyReleasedCallBack(int keyCode, engine::Event* event) {
-    if (keyCode == engine::EventKeyboard::kKeyBack) showHomeDialog();
+    if (keyCode == engine::EventKeyboard::kKeyBack) showChooseCharacterDialog();
 }
 
 void Make::dialogOk(int kind) {
@@ -94,9 +92,13 @@ void Make::dialogOk(int kind) {
         _leaving = true;
         stopUseSound();
         ControlManager::getInstance()->goMake();
-    } else if (kind == kDialogHome) {
+    } else if (kind == kDialogChooseCharacter) {
         _leaving = true;
         stopUseSound();
-        MyAdManager::getInstance()->backHome();
+        ControlManager::getInstance()->goSelect();
+    } else if (kind == kDialogBackToSpa) {
+        _leaving = true;
+        stopUseSound();
+        ControlManager::getInstance()->goSpa();
     }
 }

@@ -8,6 +8,7 @@
 #include "actions/Actions.h"
 #include "audio/AudioEngine.h"
 #include "base/EventDispatcher.h"
+#include "base/EventKeyboard.h"
 #include "base/EventListenerKeyboard.h"
 #include "base/Log.h"
 #include "base/NotificationCenter.h"
@@ -62,12 +63,27 @@ bool ParentScene::init() {
     _useSoundId = 0;
     _settingsOpen = 1;
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int keyCode, engine::Event* event) {
-        onKeyReleasedCallBack(keyCode, event);
-    };
+    keys->onKeyReleased = [this](int keyCode, engine::Event* event) { routeKey(keyCode, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     ToastLayer::installAsAlertPresenter();
     return true;
+}
+
+void ParentScene::routeKey(int keyCode, engine::Event* event) {
+    // What is open on top takes the key and the scene hears nothing: a question answers
+    // cancel, the clothes chooser closes, a settings panel the player opened folds up.
+    if (auto* popup = dynamic_cast<ParentLayer*>(getChildByTag(DialogLayer::kPopupTag))) {
+        popup->onKeyReleasedCallBack(keyCode, event);
+        return;
+    }
+    if (keyCode == engine::EventKeyboard::kKeyBack && _settingsOpen == 1 && _panelOpenedByPlayer) {
+        if (!_menuLocked) {
+            stopMenuTouch(kMenuLockSeconds);
+            toggleSettingsPanel();
+        }
+        return;
+    }
+    onKeyReleasedCallBack(keyCode, event);
 }
 
 void ParentScene::onKeyReleasedCallBack(int keyCode, engine::Event* event) {
@@ -98,11 +114,17 @@ engine::Button* ParentScene::addButton(const std::string& picture, const engine:
     return button;
 }
 
+void ParentScene::addMoreGamesButton(const std::string& picture, const engine::Vec2& designPoint, bool top,
+                                     bool bottom, bool left, bool right, int zOrder) {
+    if (ZRSystemFunction().hasMoreGames())
+        addButton(picture, designPoint, top, bottom, left, right, zOrder, kTagMore);
+}
+
 void ParentScene::addLeftBar(int type) {
     engine::Button* settings = addButton("common/public_btn_settings_off.png", engine::Vec2(60.f, 900.f),
                                          true, false, true, false, 30, kTagSettings);
-    addButton("common/public_btn_more.png", engine::Vec2(165.f, 900.f), true, false, true, false, 20,
-              kTagMore);
+    addMoreGamesButton("common/public_btn_more.png", engine::Vec2(165.f, 900.f), true, false, true, false,
+                       20);
     if (engine::Sprite* box = engine::Sprite::create("common/settings_box.png")) {
         box->setAnchorPoint(engine::Vec2(0.5f, 1.f));
         ZRVisibleRect::setPosition(box, engine::Vec2(60.f, 940.f), true, false, true, false);
@@ -222,6 +244,7 @@ void ParentScene::toggleSettingsPanel() {
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     if (_settingsOpen == 1) {
         _settingsOpen = 0;
+        _panelOpenedByPlayer = false;
         for (engine::Node* button : {sound, home, reset})
             button->runAction(engine::MoveTo::create(kPanelMoveSeconds, _settingsPosition));
         box->runAction(engine::ScaleTo::create(kPanelFoldSeconds, 0.8f, 0.f));
@@ -229,6 +252,7 @@ void ParentScene::toggleSettingsPanel() {
         audio->playEffect("button_setting_out.mp3");
     } else {
         _settingsOpen = 1;
+        _panelOpenedByPlayer = true;
         sound->runAction(engine::MoveTo::create(kPanelMoveSeconds, _soundPosition));
         home->runAction(engine::MoveTo::create(kPanelMoveSeconds, _homePosition));
         reset->runAction(engine::MoveTo::create(kPanelMoveSeconds, _resetPosition));

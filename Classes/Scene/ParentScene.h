@@ -40,7 +40,9 @@ public:
     // only when the engine layer cannot be set up.
     bool init() override;
 
-    // Every released key; here it only logs. Scenes react to the back key (code 6).
+    // Every released key while nothing is open on top (a popup, a settings panel the
+    // player opened: they take the key first); here it only logs. Scenes react to the
+    // back key (code 6).
     virtual void onKeyReleasedCallBack(int keyCode, engine::Event* event);
     // The picture `path`, unscaled, centred on the real screen at z-order -1; also
     // copies the design sizes for the scene's layout.
@@ -65,6 +67,11 @@ public:
     // button is empty, never hit).
     engine::Button* addButton(const std::string& picture, const engine::Vec2& designPoint, bool top,
                               bool bottom, bool left, bool right, int zOrder, int tag);
+
+    // The more-games button (tag kTagMore), placed like addButton; nothing when the host
+    // has no catalogue of more games, so the other buttons keep their places.
+    void addMoreGamesButton(const std::string& picture, const engine::Vec2& designPoint, bool top,
+                            bool bottom, bool left, bool right, int zOrder);
 
     // The shared handler: acts on complete taps only (ENDED).
     void onBtn(engine::Ref* sender, engine::Widget::TouchEventType type);
@@ -99,11 +106,15 @@ protected:
     engine::Size _realDesignSize;
 
 private:
+    void routeKey(int keyCode, engine::Event* event);
     void toggleSettingsPanel();
     void toggleSound(engine::Button* button, const char* onPicture, const char* offPicture);
 
     bool _menuLocked = false;
     int _settingsOpen = 0;
+    // The panel starts expanded as part of the layout; once the player has folded it and
+    // opened it again it is something open on top, which the back key folds first.
+    bool _panelOpenedByPlayer = false;
     engine::Vec2 _settingsPosition;
     engine::Vec2 _soundPosition;
     engine::Vec2 _homePosition;

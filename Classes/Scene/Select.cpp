@@ -69,8 +69,8 @@ bool Select::init() {
     }
     addButton("common/public_btn_back.png", engine::Vec2(60.f, 900.f), true, false, true, false, kBarZ,
               kTagBack);
-    addButton("common/public_btn_more.png", engine::Vec2(165.f, 900.f), true, false, true, false, kBarZ,
-              kTagMore);
+    addMoreGamesButton("common/public_btn_more.png", engine::Vec2(165.f, 900.f), true, false, true, false,
+                       kBarZ);
     engine::AudioEngine::getInstance()->playBackgroundMusic("home.mp3", true);
     return true;
 }

@@ -88,8 +88,8 @@ bool ShowModel::init() {
               kTagBack);
     addButton("show/share_btn_home.png", engine::Vec2(128.f, 101.f), false, true, false, false, kButtonZ,
               kTagHome);
-    addButton("show/share_btn_bg.png", engine::Vec2(320.f, 101.f), false, true, false, false, kButtonZ,
-              kTagMore);
+    addMoreGamesButton("show/share_btn_bg.png", engine::Vec2(320.f, 101.f), false, true, false, false,
+                       kButtonZ);
     addButton("show/share_btn_photo.png", engine::Vec2(512.f, 101.f), false, true, false, false, kButtonZ,
               kTagSave);
     // Mirrors the back button: the player's photos, in the game's own album.
@@ -231,9 +231,14 @@ void ShowModel::savePhoto(float dt) {
     if (image) {
         _image = image;
         _image->retain();
-        if (AlumnAdapter::saveToAlumn(_image)) DressPhotoStore::addPhoto(_image);
+        // The album keeps its own copy in the game's folder, whatever became of the
+        // gallery's.
+        const bool exported = AlumnAdapter::saveToAlumn(_image);
+        const bool inAlbum = DressPhotoStore::addPhoto(_image) > 0;
+        ZRSystemFunction().popAlertDialog(AlumnAdapter::resultMessage(exported, inAlbum));
     } else {
         engine::logError("SHOW: the photo cannot be read back; nothing is exported");
+        ZRSystemFunction().popAlertDialog(AlumnAdapter::kFailedMessage);
     }
     engine::NotificationCenter::getInstance()->postNotification(kSaveImageEnd, this);
     // Nobody may be listening (the scene is off screen): the capture goes either way.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Layer/DialogLayer.h"
 #include "Scene/ParentScene.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ public:
     static constexpr char kSaveImageEnd[] = "saveImageEnd";
     static constexpr int kTagCharacter = 1;
     static constexpr int kTagLightShow = 41;
-    static constexpr int kBackQuestion = 3;
+    static constexpr int kBackQuestion = DialogLayer::kGoBackQuestion;
     static constexpr float kSaveDelaySeconds = 0.1f;
     static constexpr float kSaveLockSeconds = 1.0f;
 

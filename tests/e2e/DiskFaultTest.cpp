@@ -228,12 +228,17 @@ TEST(DiskFault, CaptureThatCannotBeWrittenShowsAnEmptyStageAndExportStillWorks) 
     EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
 }
 
-TEST(DiskFault, ExportToAFolderThatCannotExistSaysSoEveryTime) {
+TEST(DiskFault, ExportToAFolderThatCannotExistSaysSoEveryTimeAndTheAlbumKeepsThePhotos) {
     e2e::TempDir dir;
     e2e::writeFile(dir.file("plain"), "x");
     Outcome o = play(dir, routeToShow(), dir.file("data"), dir.file("plain/pictures"));
     expectFinished(o);
-    EXPECT_EQ(o.alerts(), (std::vector<std::string>{kNotSaved, kNotSaved}));
+    const std::string kept = "Your image could not be saved to " + dir.file("plain/pictures/Lumora") +
+                             ", but it is in the game's album.";
+    EXPECT_EQ(o.alerts(), (std::vector<std::string>{kept, kept}));
+    const std::vector<std::string> rows = photoRows(dir.file("data/dress.db"));
+    EXPECT_EQ(rows.size(), 2u);
+    for (const std::string& name : rows) EXPECT_TRUE(fs::exists(dir.file("data/" + name))) << name;
     for (const json& p : e2e::eventsOf(o.trace, "platform")) EXPECT_NE(p.value("call", ""), "refreshDCIM");
     EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
 }

@@ -54,6 +54,8 @@ key back
 wait 0.5
 key back
 wait 0.5
+key back
+wait 0.5
 tap 320 422.5
 wait 3.0
 expect-scene Home
@@ -93,14 +95,14 @@ TEST(TitleSession, SoundSwitchPlayBackAndTheExitQuestionEndTheProcess) {
     EXPECT_EQ(sounds,
               (std::vector<std::string>{"button_common.mp3", "button_common.mp3", "button_play.mp3"}));
 
-    // Two back keys on the title ask once; OK ends the session and then the process.
-    const auto dialogs = eventsOf(trace, "dialog");
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0]["type"], 1);
-    const auto answer = from(trace, "dialog-answer");
-    ASSERT_FALSE(answer.empty());
-    EXPECT_EQ(answer.front()["type"], 1);
-    EXPECT_EQ(answer.front()["ok"], true);
+    // The back key on the title asks; a second one answers cancel and nothing more; a
+    // third asks again, and OK ends the session and then the process.
+    std::vector<json> asked, answers;
+    for (const json& d : eventsOf(trace, "dialog")) asked.push_back(d["type"]);
+    for (const json& a : eventsOf(trace, "dialog-answer")) answers.push_back({a["type"], a["ok"]});
+    EXPECT_EQ(asked, (std::vector<json>{1, 1}));
+    EXPECT_EQ(answers, (std::vector<json>{{1, false}, {1, true}}));
+    EXPECT_EQ(scenes(trace).back(), "Home");
     const auto end = from(trace, "platform", "call", "endSession");
     ASSERT_FALSE(end.empty());
     for (const json& line : end) EXPECT_NE(line.value("event", ""), "scene") << line;

@@ -329,7 +329,9 @@ TEST_F(AlbumSceneTest, AnAddedPhotoTakesAFreeIdAndNeverAnotherPhotosPicture) {
     EXPECT_EQ(filesIn(_dir.path()), before);
 }
 
-TEST_F(AlbumSceneTest, PagesTurnWithTheDotsAndTheBackKeyLeavesForTheSpa) {
+// The album goes back to the show stage it is opened from, by the back key or its own back
+// button; a back key while the delete question is open only cancels the question.
+TEST_F(AlbumSceneTest, PagesTurnWithTheDotsAndBackReturnsToTheStage) {
     addPhotos({1, 2, 3});
     AlbumScene* album = openAlbum();
     drag(320.f, 480.f, 20.f, 480.f);
@@ -337,7 +339,17 @@ TEST_F(AlbumSceneTest, PagesTurnWithTheDotsAndTheBackKeyLeavesForTheSpa) {
     EXPECT_EQ(album->getDots()->getCurrentPage(), 2);
     key(engine::EventKeyboard::kKeyBack);
     seconds(1.1);
-    EXPECT_EQ(runningName(), "Spa");
+    EXPECT_EQ(runningName(), "ShowModel");
+
+    album = openAlbum();
+    DialogLayer::open(album, AlbumScene::kDeleteQuestion, album);
+    key(engine::EventKeyboard::kKeyBack);
+    seconds(1.1);
+    EXPECT_EQ(runningName(), "AlbumScene");
+    EXPECT_EQ(album->getChildByTag(DialogLayer::kPopupTag), nullptr);
+    tap(475.f, 900.f);
+    seconds(1.1);
+    EXPECT_EQ(runningName(), "ShowModel");
 }
 
 TEST_F(AlbumSceneTest, HomeAsksFirst) {

@@ -7,6 +7,7 @@
 #include "Layer/DialogLayer.h"
 #include "Scene/ParentScene.h"
 #include "SceneFixture.h"
+#include "base/EventKeyboard.h"
 #include "nodes/Label.h"
 #include "nodes/Menu.h"
 #include "renderer/Image.h"
@@ -33,8 +34,13 @@ public:
     }
     void dialogOk(int type) override { answers.push_back(type); }
     void nextAction() override { ++nexts; }
+    void onKeyReleasedCallBack(int keyCode, engine::Event* event) override {
+        if (onKey) keys.push_back(keyCode);
+    }
 
     std::vector<int> answers;
+    std::vector<int> keys;
+    bool onKey = false;
     int nexts = 0;
 };
 
@@ -67,6 +73,7 @@ TEST_F(DialogLayerTest, EachTypeAsksItsQuestion) {
         {3, "Are you sure you want to reset and start over?"},
         {4, "Are you sure you want to choose another character? Your current progress will be lost."},
         {5, "Are you sure you delete this photo?"},
+        {6, "Are you sure you want to go back? Your current progress will be lost."},
         {7, "Are you sure you want to reset and start over?"},
     };
     for (const auto& c : cases) {
@@ -128,6 +135,25 @@ TEST_F(DialogLayerTest, CancelClosesWithoutAnAnswerAndTheSceneCarriesOn) {
     EXPECT_EQ(scene->nexts, 1);
     EXPECT_EQ(traced("dialog"), std::vector<json>{json({{"type", 4}})});
     EXPECT_EQ(traced("dialog-answer"), std::vector<json>{json({{"type", 4}, {"ok", false}})});
+}
+
+// While a question is open the back key answers it as cancel and reaches nothing else:
+// the scene beneath neither hears the key nor gets an answer; the next key is its own.
+TEST_F(DialogLayerTest, BackKeyAnswersCancelAndGoesNoFurther) {
+    scene->onKey = true;
+    openDialog(4, scene);
+    key(engine::EventKeyboard::kKeyBack);
+    EXPECT_EQ(scene->getChildByTag(DialogLayer::kPopupTag), nullptr);
+    EXPECT_TRUE(scene->answers.empty());
+    EXPECT_TRUE(scene->keys.empty());
+    EXPECT_EQ(traced("dialog-answer"), std::vector<json>{json({{"type", 4}, {"ok", false}})});
+    openDialog(4, scene);
+    key(42);
+    EXPECT_NE(scene->getChildByTag(DialogLayer::kPopupTag), nullptr) << "other keys leave the question open";
+    EXPECT_TRUE(scene->keys.empty());
+    scene->getChildByTag(DialogLayer::kPopupTag)->removeFromParent();
+    key(engine::EventKeyboard::kKeyBack);
+    EXPECT_EQ(scene->keys, std::vector<int>{engine::EventKeyboard::kKeyBack});
 }
 
 TEST_F(DialogLayerTest, TouchesOutsideTheButtonsNeverReachTheSceneBeneath) {

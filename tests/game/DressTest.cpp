@@ -20,6 +20,7 @@
 #include "armature/Bone.h"
 #include "base/EventKeyboard.h"
 #include "nodes/Layer.h"
+#include "nodes/Menu.h"
 #include "nodes/RenderTexture.h"
 #include "nodes/Sprite.h"
 #include "renderer/Image.h"
@@ -369,7 +370,9 @@ TEST_F(DressTest, TheStripRingsWhatSheWearsOneCategoryAtATimeAndBackPutsItAway) 
     EXPECT_EQ(strip(), nullptr);
     EXPECT_FALSE(engine::Director::getInstance()->isInTransition()) << "the first back only closes the strip";
     key(engine::EventKeyboard::kKeyBack);
-    EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
+    EXPECT_NE(dynamic_cast<DialogLayer*>(dress->getChildByTag(DialogLayer::kPopupTag)), nullptr)
+        << "the next back asks before leaving";
+    EXPECT_FALSE(engine::Director::getInstance()->isInTransition());
 }
 
 TEST_F(DressTest, SheSwaysAndBreathesAsAWholeAndStandsStraightForTheShow) {
@@ -388,11 +391,31 @@ TEST_F(DressTest, SheSwaysAndBreathesAsAWholeAndStandsStraightForTheShow) {
     EXPECT_EQ(container->getScaleY(), 1.f);
 }
 
-TEST_F(DressTest, BackKeyLeavesForMakeUp) {
-    showDress();
+// Back first closes the strip and does nothing else; then it asks, since make-up starts
+// anew; a back key on the question cancels it; OK leaves for make-up.
+TEST_F(DressTest, BackClosesTheStripThenAsksBeforeMakeUp) {
+    Dress* dress = showDress();
     key(42);
     EXPECT_FALSE(engine::Director::getInstance()->isInTransition());
+    tap(worldCentre(categoryButton(dress, Dress::kTagCategoryBase)));
+    ASSERT_NE(dynamic_cast<IconLayer*>(dress->getChildByTag(IconLayer::kChooserTag)), nullptr);
     key(engine::EventKeyboard::kKeyBack);
+    EXPECT_EQ(dress->getChildByTag(IconLayer::kChooserTag), nullptr);
+    EXPECT_EQ(dress->getChildByTag(DialogLayer::kPopupTag), nullptr);
+    key(engine::EventKeyboard::kKeyBack);
+    auto* question = dynamic_cast<DialogLayer*>(dress->getChildByTag(DialogLayer::kPopupTag));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getDialogType(), DialogLayer::kGoBackQuestion);
+    key(engine::EventKeyboard::kKeyBack);
+    EXPECT_EQ(dress->getChildByTag(DialogLayer::kPopupTag), nullptr);
+    EXPECT_FALSE(engine::Director::getInstance()->isInTransition());
+    EXPECT_TRUE(engine::ArmatureDataManager::getInstance()->isArmatureFileLoaded(Dress::kArmatureFile));
+    EXPECT_EQ(runningName(), "Dress");
+
+    key(engine::EventKeyboard::kKeyBack);
+    question = dynamic_cast<DialogLayer*>(dress->getChildByTag(DialogLayer::kPopupTag));
+    ASSERT_NE(question, nullptr);
+    question->onAction(question->getButtonMenu()->getChildByTag(DialogLayer::kOkTag));
     EXPECT_TRUE(engine::Director::getInstance()->isInTransition());
     EXPECT_FALSE(engine::ArmatureDataManager::getInstance()->isArmatureFileLoaded(Dress::kArmatureFile));
     seconds(1.05);

@@ -14,6 +14,7 @@
 #include "armature/Bone.h"
 #include "base/AutoreleasePool.h"
 #include "nodes/Layer.h"
+#include "nodes/Menu.h"
 #include "nodes/RenderTexture.h"
 #include "nodes/Sprite.h"
 #include "renderer/Image.h"
@@ -286,28 +287,48 @@ TEST_F(MakeTest, MakeupPhotoNeverCatchesABlink) {
     EXPECT_GT(drawn, all / 2);
 }
 
-// Back on the first page returns to the spa; the back key and reset ask first.
-TEST_F(MakeTest, BackKeyAsksThenGoesHome) {
+// The back key asks about choosing another character, and OK goes to the character choice.
+TEST_F(MakeTest, BackKeyAsksThenGoesToTheCharacterChoice) {
     ASSERT_NE(showMake(), nullptr);
     key(6);
     frames(1);
     auto* dialog = dynamic_cast<DialogLayer*>(_make->getChildByTag(DialogLayer::kPopupTag));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->getDialogType(), Make::kDialogHome);
-    // A second back key while the question is open asks nothing more.
+    EXPECT_EQ(dialog->getDialogType(), Make::kDialogChooseCharacter);
+    // A second back key while the question is open answers it as cancel, and only that.
     key(6);
     frames(1);
-    int questions = 0;
-    for (engine::Node* child : _make->getChildren()) questions += child->getTag() == DialogLayer::kPopupTag;
-    EXPECT_EQ(questions, 1);
-    _make->dialogOk(Make::kDialogHome);
+    EXPECT_EQ(_make->getChildByTag(DialogLayer::kPopupTag), nullptr);
+    EXPECT_EQ(runningName(), "Make");
+    EXPECT_FALSE(engine::Director::getInstance()->isInTransition());
+    _make->dialogOk(Make::kDialogChooseCharacter);
     seconds(1.2);
-    EXPECT_EQ(runningName(), "Home");
+    EXPECT_EQ(runningName(), "Select");
 }
 
-TEST_F(MakeTest, BackOnTheFirstPageGoesToTheSpa) {
+// Back on the first page would start a new spa and lose the make-up: it asks first, a
+// cancel keeps her as she is, OK goes to the spa.
+TEST_F(MakeTest, BackOnTheFirstPageAsksBeforeTheSpa) {
     ASSERT_NE(showMake(), nullptr);
+    pickTool(kLipstick);
+    pickColour(1);
+    strokeTip({300.f, 480.f}, {352.f, 480.f});
+    seconds(1.0);
     tap(kBack);
+    seconds(1.2);
+    EXPECT_EQ(runningName(), "Make");
+    auto* dialog = dynamic_cast<DialogLayer*>(_make->getChildByTag(DialogLayer::kPopupTag));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getDialogType(), Make::kDialogBackToSpa);
+    key(6);
+    frames(1);
+    EXPECT_EQ(_make->getChildByTag(DialogLayer::kPopupTag), nullptr);
+    EXPECT_GT(canvasAt("lipstick", {326.f, 482.f}).a, 200);
+    seconds(1.0);
+    tap(kBack);
+    dialog = dynamic_cast<DialogLayer*>(_make->getChildByTag(DialogLayer::kPopupTag));
+    ASSERT_NE(dialog, nullptr);
+    dialog->onAction(dialog->getButtonMenu()->getChildByTag(DialogLayer::kOkTag));
     seconds(1.2);
     EXPECT_EQ(runningName(), "Spa");
 }

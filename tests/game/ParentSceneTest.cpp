@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "Layer/DialogLayer.h"
+#include "Scene/Home.h"
 #include "Scene/ParentScene.h"
+#include "Scene/Select.h"
+#include "Scene/ShowModel.h"
 #include "SceneFixture.h"
 #include "base/EventKeyboard.h"
 #include "nodes/Sprite.h"
@@ -173,8 +177,8 @@ TEST_F(ParentSceneTest, OpenPanelShowsItsButtonsOverTheBox) {
     // picture, so the box is not hiding it.
     auto centre = [](const engine::Vec2& p) {
         engine::Director::getInstance()->drawScene();
-        engine::Image* image = engine::Renderer::getInstance()->readScreen(static_cast<int>(p.x) - 10,
-                                                                          static_cast<int>(p.y) - 10, 20, 20);
+        engine::Image* image = engine::Renderer::getInstance()->readScreen(
+            static_cast<int>(p.x) - 10, static_cast<int>(p.y) - 10, 20, 20);
         return image ? gltest::pixelAt(image, 10, 10) : engine::Color4B();
     };
     for (int tag : {ParentScene::kTagHome, ParentScene::kTagReset, ParentScene::kTagSoundPanel}) {
@@ -203,6 +207,59 @@ TEST_F(ParentSceneTest, EveryReleasedKeyReachesTheHook) {
     key(engine::EventKeyboard::kKeyBack);
     key(42);
     EXPECT_EQ(scene->keys, (std::vector<int>{engine::EventKeyboard::kKeyBack, 42}));
+}
+
+// The panel as laid out is no popup; once the player has folded it and opened it again,
+// the back key folds it first and the scene hears nothing of that key.
+TEST_F(ParentSceneTest, BackKeyFoldsAPanelThePlayerOpened) {
+    key(engine::EventKeyboard::kKeyBack);
+    EXPECT_EQ(scene->getSettingsOpen(), 1);
+    tap(kSettings);
+    seconds(0.85);
+    tap(kSettings);
+    seconds(0.85);
+    ASSERT_EQ(scene->getSettingsOpen(), 1);
+    key(engine::EventKeyboard::kKeyBack);
+    seconds(0.85);
+    EXPECT_EQ(scene->getSettingsOpen(), 0);
+    EXPECT_EQ(scene->getChildByTag(ParentScene::kTagHome)->getPosition(), kSettings);
+    key(engine::EventKeyboard::kKeyBack);
+    EXPECT_EQ(scene->getSettingsOpen(), 0);
+    EXPECT_EQ(scene->keys,
+              (std::vector<int>{engine::EventKeyboard::kKeyBack, engine::EventKeyboard::kKeyBack}));
+}
+
+// A host without a catalogue gets no more-games button, in any scene that has one; the
+// other buttons stay where they are.
+TEST_F(ParentSceneTest, NoCatalogueNoMoreGamesButton) {
+    const struct {
+        const char* name;
+        ParentScene* (*make)();
+    } scenes[] = {
+        {"Home", [] { return static_cast<ParentScene*>(Home::create()); }},
+        {"Select", [] { return static_cast<ParentScene*>(Select::create()); }},
+        {"BarScene", [] { return static_cast<ParentScene*>(BarScene::create()); }},
+        {"ShowModel", [] { return static_cast<ParentScene*>(ShowModel::create()); }},
+    };
+    for (const auto& c : scenes) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<int, engine::Vec2>> placed[2];
+        for (int catalogue = 0; catalogue < 2; ++catalogue) {
+            if (catalogue)
+                SystemFunctionManager::getInstance()->setHost(std::make_unique<CatalogueHost>());
+            else
+                SystemFunctionManager::getInstance()->setHost(std::make_unique<DesktopHost>());
+            ParentScene* scene = show(c.make());
+            ASSERT_NE(scene, nullptr);
+            frames(1);
+            EXPECT_EQ(scene->getChildByTag(ParentScene::kTagMore) != nullptr, catalogue == 1);
+            for (engine::Node* child : scene->getChildren())
+                if (child->getTag() != ParentScene::kTagMore && dynamic_cast<engine::Button*>(child))
+                    placed[catalogue].push_back({child->getTag(), child->getPosition()});
+        }
+        EXPECT_FALSE(placed[0].empty());
+        EXPECT_EQ(placed[0], placed[1]);
+    }
 }
 
 TEST_F(ParentSceneTest, ToolSoundsPlayOnceAndTheUseSoundLoopsUntilStopped) {

@@ -74,13 +74,29 @@ TEST_F(PhotoExportTest, AWriteCutShortLeavesNoFileAndReportsFailure) {
 
     EXPECT_FALSE(saved);
     EXPECT_TRUE(filesIn(galleryDir()).empty()) << "a partial photo was left behind";
-    EXPECT_EQ(platformCalls(), std::vector<std::string>{"alert"});
-    EXPECT_EQ(traced("platform").back()["message"], AlumnAdapter::kFailedMessage);
+    EXPECT_TRUE(platformCalls().empty()) << "the gallery was told of a file that is not there";
 
     // Without the limit the same picture goes through.
     EXPECT_TRUE(AlumnAdapter::saveToAlumn(picture));
     EXPECT_EQ(filesIn(galleryDir()).size(), 1u);
-    EXPECT_EQ(platformCalls(), (std::vector<std::string>{"alert", "alert", "refreshDCIM"}));
+    EXPECT_EQ(platformCalls(), std::vector<std::string>{"refreshDCIM"});
+}
+
+// The player learns where the photo is: a photo kept only in the album names the folder
+// that could not take it.
+TEST_F(PhotoExportTest, TheMessageSaysWhereThePhotoIs) {
+    const std::string folder = ZRFileUtility::getStoragePath() + "/Lumora";
+    const struct {
+        bool exported, inAlbum;
+        std::string message;
+    } cases[] = {
+        {true, true, AlumnAdapter::kSavedMessage},
+        {true, false, AlumnAdapter::kSavedMessage},
+        {false, true, "Your image could not be saved to " + folder + ", but it is in the game's album."},
+        {false, false, AlumnAdapter::kFailedMessage},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AlumnAdapter::resultMessage(c.exported, c.inAlbum), c.message) << c.exported << c.inAlbum;
 }
 
 TEST_F(PhotoExportTest, NoPictureOrNoStorageIsAFailure) {
@@ -89,7 +105,7 @@ TEST_F(PhotoExportTest, NoPictureOrNoStorageIsAFailure) {
     SystemFunctionManager::getInstance()->setHost(std::make_unique<DesktopHost>());
     EXPECT_FALSE(AlumnAdapter::saveToAlumn(nullptr));
     EXPECT_TRUE(filesIn(galleryDir()).empty());
-    EXPECT_EQ(platformCalls(), std::vector<std::string>{"alert"});
+    EXPECT_TRUE(platformCalls().empty());
 }
 
 }  // namespace

@@ -18,6 +18,12 @@
 #include "platform/DesktopHost.h"
 #include "platform/SystemFunctionManager.h"
 
+// The desktop host with a catalogue of more games, as a phone's host has.
+class CatalogueHost : public DesktopHost {
+public:
+    bool hasMoreGames() const override { return true; }
+};
+
 // The running engine with the generated pictures and sounds on the search paths, the
 // 640 x 960 design area, a fresh writable folder (settings start empty) and a trace of
 // its own. Input goes in as the window would deliver it, in world points.

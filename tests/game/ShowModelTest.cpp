@@ -75,8 +75,8 @@ TEST_F(ShowModelTest, PutsTheDressedCharacterOnTheStageUnderItsButtons) {
     EXPECT_EQ(stage->getCharacter()->getOpacity(), 255);
     EXPECT_EQ(stage->getChildByTag(ShowModel::kTagCharacter),
               static_cast<engine::Node*>(stage->getCharacter()));
-    for (int tag : {ParentScene::kTagBack, ParentScene::kTagHome, ParentScene::kTagMore,
-                    ParentScene::kTagSave, ParentScene::kTagAlbum}) {
+    for (int tag :
+         {ParentScene::kTagBack, ParentScene::kTagHome, ParentScene::kTagSave, ParentScene::kTagAlbum}) {
         engine::Node* button = stage->getChildByTag(tag);
         ASSERT_NE(button, nullptr) << tag;
         EXPECT_GT(button->getLocalZOrder(), stage->getCharacter()->getLocalZOrder()) << tag;
@@ -167,17 +167,20 @@ TEST_F(ShowModelTest, OnePhotoPerSecondEachInItsOwnFile) {
     EXPECT_EQ(photoRows(), (std::vector<std::pair<int, std::string>>{{2, "pp2.png"}, {1, "pp1.png"}}));
 }
 
-TEST_F(ShowModelTest, AFailedExportSaysSoAndTheStageCarriesOn) {
+// The gallery cannot take the photo but the game's own folder can: the album still gets it,
+// and the alert names the folder that could not be written.
+TEST_F(ShowModelTest, AFailedExportSaysWhereAndTheAlbumStillGetsThePhoto) {
     // A regular file where the pictures folder should be: nothing can be made under it.
     writeTextFile(_dir.path() + "blocker", "x");
     engine::FileUtils::getInstance()->setPicturesPath(_dir.path() + "blocker/pictures/");
     ShowModel* stage = showStage();
     takePhoto();
 
-    EXPECT_EQ(alerts(), std::vector<std::string>{AlumnAdapter::kFailedMessage});
+    EXPECT_EQ(alerts(), std::vector<std::string>{"Your image could not be saved to " + _dir.path() +
+                                                 "blocker/pictures/Lumora, but it is in the game's album."});
     EXPECT_TRUE(galleryRefreshes().empty()) << "the gallery was told of a file that is not there";
-    EXPECT_TRUE(photoRows().empty());
-    EXPECT_FALSE(std::filesystem::exists(writable("pp1.png")));
+    EXPECT_EQ(photoRows(), (std::vector<std::pair<int, std::string>>{{1, "pp1.png"}}));
+    EXPECT_TRUE(std::filesystem::exists(writable("pp1.png")));
     bool logged = false;
     for (const json& line : traced("log"))
         logged = logged || line["message"].get<std::string>().find("ALBUM:") != std::string::npos;
@@ -237,7 +240,29 @@ TEST_F(ShowModelTest, LeavingTheScreenStopsTheObserverWhicheverWayItLeaves) {
     }
 }
 
+// The message after a photo stands clear of the stage's buttons, the long one included.
+TEST_F(ShowModelTest, TheMessageLeavesTheButtonsClear) {
+    SystemFunctionManager::getInstance()->setHost(std::make_unique<CatalogueHost>());
+    writeTextFile(_dir.path() + "blocker", "x");
+    for (const char* pictures : {"", "blocker/pictures/"}) {
+        SCOPED_TRACE(pictures);
+        if (*pictures) engine::FileUtils::getInstance()->setPicturesPath(_dir.path() + pictures);
+        ShowModel* stage = showStage();
+        takePhoto();
+        engine::Node* toast = stage->getParent()->getChildByName("Toast");
+        ASSERT_NE(toast, nullptr);
+        ASSERT_FALSE(toast->getChildren().empty());
+        const engine::Rect strip = toast->getChildren().at(0)->getBoundingBox();
+        for (int tag : {ParentScene::kTagHome, ParentScene::kTagMore, ParentScene::kTagSave}) {
+            engine::Node* button = stage->getChildByTag(tag);
+            ASSERT_NE(button, nullptr) << tag;
+            EXPECT_FALSE(strip.intersectsRect(button->getBoundingBox())) << tag;
+        }
+    }
+}
+
 TEST_F(ShowModelTest, MoreGamesAsksTheHost) {
+    SystemFunctionManager::getInstance()->setHost(std::make_unique<CatalogueHost>());
     showStage();
     tap(kMore);
     EXPECT_EQ(traced("platform").back(), json({{"call", "showMoreGame"}}));

@@ -95,16 +95,21 @@ TEST_F(TitleScenesTest, PlayTwiceQuicklyStartsOneTransition) {
     EXPECT_EQ(runningName(), "Select");
 }
 
-TEST_F(TitleScenesTest, BackKeyOnTheTitleAsksOnceToLeave) {
+// The back key asks to leave; a second one answers the question as cancel, and the game
+// stays on the title.
+TEST_F(TitleScenesTest, BackKeyOnTheTitleAsksToLeaveAndASecondOneCancels) {
     Home* home = show(Home::create());
     key(42);  // not the back key
     EXPECT_EQ(home->getChildByTag(DialogLayer::kPopupTag), nullptr);
     key(engine::EventKeyboard::kKeyBack);
-    key(engine::EventKeyboard::kKeyBack);
     auto* dialog = dynamic_cast<DialogLayer*>(home->getChildByTag(DialogLayer::kPopupTag));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getDialogType(), 1);
+    key(engine::EventKeyboard::kKeyBack);
+    EXPECT_EQ(home->getChildByTag(DialogLayer::kPopupTag), nullptr);
+    EXPECT_FALSE(engine::Director::getInstance()->isEnding());
     EXPECT_EQ(traced("dialog"), std::vector<json>{json({{"type", 1}})});
+    EXPECT_EQ(traced("dialog-answer"), std::vector<json>{json({{"type", 1}, {"ok", false}})});
 }
 
 TEST_F(TitleScenesTest, EachPrincessHasHerRectangle) {
@@ -158,6 +163,7 @@ TEST_F(TitleScenesTest, OnlyTheBackKeyLeavesTheCharacterChoice) {
 }
 
 TEST_F(TitleScenesTest, MoreGamesOpensTheHostPage) {
+    SystemFunctionManager::getInstance()->setHost(std::make_unique<CatalogueHost>());
     show(Select::create());
     frames(1);
     tap(165.f, 900.f);

@@ -97,7 +97,7 @@ def dot(on):
 
 
 def photo_frame():
-    """Frame under a photo shown at 0.42 of a 640 x 844 crop (269 x 354)."""
+    """Frame under a photo, which the album scales into its inner window (269 x 355 shows it whole)."""
     w, h = 312, 404
     s = Svg(w, h)
     sh = s.shadow(dy=6, blur=5, opacity=0.35)
