@@ -76,7 +76,8 @@ void spa(Script& s) {
             switch (kSpaTools[page][cell]) {
                 case SpaPath::Face: {
                     bool right = true;
-                    for (float y = 800.f; y >= 260.f; y -= 60.f) {
+                    // From above the brows (under the headband's edge) to the chin.
+                    for (float y = 880.f; y >= 250.f; y -= 57.f) {
                         Point to{right ? 558.f : 150.f, y};
                         s.walk(at, {right ? 150.f : 558.f, y});
                         s.walk({right ? 150.f : 558.f, y}, to);

@@ -115,8 +115,15 @@ void RMPageView::adjust(float distance) {
     setContentOffsetInDuration(target, kSnapSeconds);
 }
 
+void RMPageView::holdTouch() {
+    if (_held) return;
+    _held = true;
+    setContentOffsetInDuration(offsetOfPage(_currentIndex), kSnapSeconds);
+}
+
 bool RMPageView::onPageTouchBegan(engine::Touch* touch) {
     _released = false;
+    _held = false;
     _startOffset = alongAxis(getContentOffset());
     const engine::Vec2 local = convertToNodeSpace(touch->getLocation());
     const engine::Rect content(engine::Vec2(), getContainer()->getContentSize());
@@ -127,11 +134,13 @@ bool RMPageView::onPageTouchBegan(engine::Touch* touch) {
 }
 
 void RMPageView::onPageTouchMoved(engine::Touch* touch) {
+    if (_held) return;
     const float delta = alongAxis(touch->getLocation() - touch->getStartLocation());
     setContentOffset(onAxis(_startOffset + delta));
 }
 
 void RMPageView::onPageTouchEnded(engine::Touch* touch) {
-    adjust(alongAxis(getContentOffset()) - _startOffset);
+    if (!_held) adjust(alongAxis(getContentOffset()) - _startOffset);
+    _held = false;
     _released = true;
 }

@@ -53,6 +53,9 @@ public:
     void scrollPageIndex(int index);
     // The snapping rule for a drag of `distance` points along the scroll axis.
     void adjust(float distance);
+    // Lets go of the touch under way (a tool on a page took it): the content springs back
+    // to its page and follows that finger no more, so its release turns no page.
+    void holdTouch();
 
     // Called with the view when a swipe or scrollPageIndex chooses a page.
     std::function<void(RMPageView*)> onPageChanged;
@@ -82,4 +85,5 @@ private:
     RMPageViewDelegate* _pageDelegate = nullptr;
     int _pageCount = 0;
     bool _released = false;
+    bool _held = false;
 };

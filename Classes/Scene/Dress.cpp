@@ -11,6 +11,7 @@
 #include "Layer/IconLayer.h"
 #include "Utils/ControlManager.h"
 #include "Utils/MyAdManager.h"
+#include "Utils/PictureShrink.h"
 #include "Utils/UserManager.h"
 #include "Utils/ZRVisibleRect.h"
 #include "actions/Actions.h"
@@ -96,6 +97,7 @@ Dress* Dress::create() {
 Dress::~Dress() {
     // A capture whose show never came (the scene went another way) still holds its canvas.
     engine::releaseAndNull(_canvas);
+    engine::releaseAndNull(_makeupShrunk);
     engine::releaseAndNull(_category);
     engine::releaseAndNull(_com);
     engine::releaseAndNull(_selMenuItem);
@@ -230,12 +232,19 @@ void Dress::placeMakeupFace() {
     }
     // A sprite of our own over the photo's texture: the photo's own sprite may still be
     // shown by the scene this one replaces (a reset fades from one dress scene to the next).
-    engine::Sprite* shown = photo->getSprite();
+    // Shown at a fraction of its size, the photo is first halved smoothly, or her face
+    // would be jagged.
+    const ShrunkPicture shrunk = shrinkPicture(photo->getSprite(), kFaceScale);
+    if (shrunk.canvas) {
+        _makeupShrunk = shrunk.canvas;
+        _makeupShrunk->retain();
+    }
+    engine::Sprite* shown = shrunk.canvas ? shrunk.canvas->getSprite() : photo->getSprite();
     _makeupFace = engine::Sprite::createWithTexture(shown->getTexture());
     if (!_makeupFace) return;
     _makeupFace->setFlippedY(shown->isFlippedY());
     _makeupFace->setPosition(placed(kFacePosition.x, kFacePosition.y));
-    _makeupFace->setScale(kFaceScale);
+    _makeupFace->setScale(shrunk.remainingScale);
     _container->addChild(_makeupFace, kFaceZ);
 }
 

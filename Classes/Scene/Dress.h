@@ -133,10 +133,11 @@ private:
     engine::Layer* _container = nullptr;        // child
     engine::ListView* _categoryList = nullptr;  // child
     engine::Vector<Clothes*> _categories;
-    engine::RenderTexture* _canvas = nullptr;  // retained from capture to the scene change
-    engine::Sprite* _makeupFace = nullptr;     // child of the container
-    Category1* _category = nullptr;            // retained
-    Clothes* _com = nullptr;                   // retained
-    engine::MenuItem* _selMenuItem = nullptr;  // retained
+    engine::RenderTexture* _canvas = nullptr;        // retained from capture to the scene change
+    engine::Sprite* _makeupFace = nullptr;           // child of the container
+    engine::RenderTexture* _makeupShrunk = nullptr;  // retained: the picture _makeupFace shows
+    Category1* _category = nullptr;                  // retained
+    Clothes* _com = nullptr;                         // retained
+    engine::MenuItem* _selMenuItem = nullptr;        // retained
     bool _capturePending = false;
 };

@@ -37,8 +37,6 @@ constexpr float kPageLayoutHeight = 300.f;
 constexpr int kPageViewZ = 20;
 constexpr int kMakeupBoxZ = 1;
 constexpr int kStarsZ = 10;
-constexpr float kBoxOutX = 740.f;
-constexpr float kBoxY = 530.f;
 
 engine::Vec2 placed(float x, float y, bool top, bool bottom, bool left, bool right) {
     return ZRVisibleRect::getPosition(x, y, top, bottom, left, right);
@@ -143,7 +141,7 @@ bool Make::init() {
 
     _makeupBox = engine::Sprite::create("make/makeup_box.png");
     if (!_makeupBox) _makeupBox = engine::Sprite::create();
-    _makeupBox->setPosition(placed(kBoxOutX, kBoxY, false, false, false, true));
+    _makeupBox->setPosition(placed(kBoxHiddenX, kBoxY, false, false, false, true));
     addChild(_makeupBox, kMakeupBoxZ);
     _makeupBox->setVisible(false);
 

@@ -49,6 +49,11 @@ public:
     static constexpr int kDialogChooseCharacter = 4;
     static constexpr int kDialogBackToSpa = DialogLayer::kGoBackQuestion;
     static constexpr char kBrushPicture[] = "pen/solid_brush_64.png";
+    // The colour box's centre, right edge kept, shown and put away: shown, its 130-point
+    // picture ends 5 points inside the screen's right edge.
+    static constexpr float kBoxShownX = 570.f;
+    static constexpr float kBoxHiddenX = 740.f;
+    static constexpr float kBoxY = 530.f;
 
     // A new engine scene holding one Make; null when the scene cannot be built.
     static engine::Scene* scene();

@@ -157,9 +157,9 @@ void Make::refreshIconBar() {
 void Make::iconBarShow(bool show) {
     // A slide still running would fight the new one.
     _makeupBox->stopAllActionsByTag(kBoxSlideTag);
-    const float x = show ? 580.f : 740.f;
+    const float x = show ? kBoxShownX : kBoxHiddenX;
     engine::Action* slide = engine::MoveTo::create(
-        kBoxSlideSeconds, ZRVisibleRect::getPosition(x, 530.f, false, false, false, true));
+        kBoxSlideSeconds, ZRVisibleRect::getPosition(x, kBoxY, false, false, false, true));
     slide->setTag(kBoxSlideTag);
     _makeupBox->runAction(slide);
     if (!show) return;

@@ -6,6 +6,7 @@
 #include "Db/Operation.h"
 #include "Db/SqlText.h"
 #include "Db/ToolBar.h"
+#include "Layer/RMPageView.h"
 #include "Scene/Spa.h"
 #include "Scribble/Scribble.h"
 #include "Scribble/ScribbleArmatureNode.h"
@@ -93,6 +94,8 @@ engine::Vec2 Spa::paintPoint(const Operation* operation, const engine::Vec2& tou
 void Spa::onToolTouchBegan(engine::Ref* sender) {
     auto* icon = dynamic_cast<engine::Node*>(sender);
     if (!icon) return;
+    // The tool has the finger now: the tray stays on its page whatever the finger does.
+    if (_pageView) _pageView->holdTouch();
     _toolInUse = false;
     // A tool that links to another acts with the other's definition throughout.
     bool found = queryToolBar(icon->getTag() - kToolIconTagBase) &&

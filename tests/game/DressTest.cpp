@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -151,8 +152,12 @@ TEST_F(DressTest, FirstEntryDressesEachPrincessAsTheTableSays) {
         EXPECT_EQ(dress->getMakeupFace()->getParent(), container);
         EXPECT_EQ(dress->getMakeupFace()->getLocalZOrder(), 2);
         EXPECT_EQ(dress->getMakeupFace()->getPosition(), engine::Vec2(322.2f, 709.84f));
-        EXPECT_FLOAT_EQ(dress->getMakeupFace()->getScaleX(), 0.28f);
-        EXPECT_FLOAT_EQ(dress->getMakeupFace()->getScaleY(), 0.28f);
+        // Shown at 0.28 of the photo's size, whatever halving came first.
+        const engine::Size photo =
+            UserManager::getInstance()->getMakeTexture()->getSprite()->getContentSize();
+        const engine::Sprite* face = dress->getMakeupFace();
+        EXPECT_NEAR(face->getContentSize().width * face->getScaleX(), photo.width * 0.28f, 0.5f);
+        EXPECT_NEAR(face->getContentSize().height * face->getScaleY(), photo.height * 0.28f, 0.5f);
         EXPECT_EQ(dress->getArmature()->getLocalZOrder(), 3);
         EXPECT_EQ(traced("music").back(), json({{"file", "dress.mp3"}, {"loop", true}}));
     }
@@ -461,9 +466,45 @@ TEST_F(DressTest, ResetGivesTheNewSceneItsOwnMakeUpFace) {
     ASSERT_NE(second->getMakeupFace(), nullptr);
     EXPECT_EQ(second->getMakeupFace()->getParent(), second->getContainer());
     EXPECT_NE(second->getMakeupFace(), firstFace);
-    EXPECT_EQ(second->getMakeupFace()->getTexture(),
-              UserManager::getInstance()->getMakeTexture()->getSprite()->getTexture());
+    ASSERT_NE(second->getMakeupFace()->getTexture(), nullptr);
     EXPECT_TRUE(engine::ArmatureDataManager::getInstance()->isArmatureFileLoaded(Dress::kArmatureFile));
+}
+
+// The photo is shown at a fraction of its size: fine detail averages out instead of
+// breaking into jagged samples. Photographed stripes one pixel wide come out an even grey.
+TEST_F(DressTest, TheSmallMakeUpPhotoIsSmooth) {
+    engine::RenderTexture* stripes = engine::RenderTexture::create(640, 960);
+    ASSERT_NE(stripes, nullptr);
+    std::vector<unsigned char> pixels(640 * 960 * 4);
+    for (size_t i = 0; i < 640 * 960; ++i) {
+        const unsigned char v = (i % 640) % 2 ? 255 : 0;
+        pixels[i * 4] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = v;
+        pixels[i * 4 + 3] = 255;
+    }
+    ASSERT_TRUE(stripes->getSprite()->getTexture()->replacePixels(pixels.data()));
+    UserManager::getInstance()->setMakeTexture(stripes);
+    Dress* dress = showDress();
+    engine::Sprite* face = dress->getMakeupFace();
+    ASSERT_NE(face, nullptr);
+
+    engine::Sprite* copy = engine::Sprite::createWithTexture(face->getTexture());
+    copy->setFlippedY(face->isFlippedY());
+    copy->setScale(face->getScaleX());
+    copy->setPosition(320.f, 480.f);
+    engine::RenderTexture* look = engine::RenderTexture::create(640, 960);
+    ASSERT_NE(look, nullptr);
+    look->begin();
+    copy->visit();
+    look->end();
+    engine::Image* image = look->newImage();
+    ASSERT_NE(image, nullptr);
+    int lowest = 255, highest = 0;
+    for (int x = 260; x < 380; ++x) {
+        const int v = image->getData()[4 * (480 * 640 + x)];
+        lowest = std::min(lowest, v);
+        highest = std::max(highest, v);
+    }
+    EXPECT_LT(highest - lowest, 40) << "from " << lowest << " to " << highest;
 }
 
 TEST_F(DressTest, WithoutAMakeUpPhotoSheKeepsHerPlainFace) {

@@ -120,11 +120,14 @@ TEST_F(MakeTest, ToolWithoutColoursNeverShowsTheLastToolsColours) {
     ASSERT_NE(showMake(), nullptr);
     pickTool(kBlush);
     EXPECT_EQ(_make->getIconList()->getItems().size(), 8u);
-    EXPECT_EQ(_make->getMakeupBox()->getPosition(), engine::Vec2(580.f, 530.f));
+    // Shown, the whole box is on the screen, against its right edge.
+    const engine::Rect shown = _make->getMakeupBox()->getBoundingBox();
+    EXPECT_LE(shown.getMaxX(), 640.f);
+    EXPECT_GE(shown.getMaxX(), 630.f);
     pickColour(2);
     pickTool(kBlush);
     EXPECT_EQ(_make->getSelectedIconIndex(), 2);
-    EXPECT_EQ(_make->getMakeupBox()->getPosition(), engine::Vec2(580.f, 530.f));
+    EXPECT_EQ(_make->getMakeupBox()->getBoundingBox().getMaxX(), shown.getMaxX());
 
     tap(kNext);
     seconds(1.0);

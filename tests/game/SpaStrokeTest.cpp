@@ -301,6 +301,37 @@ TEST_F(SpaTest, APageChangeMidDragDropsTheHeldPictureButTheToolGoesOn) {
     EXPECT_GT(canvas.alpha(engine::Vec2(170.f, 600.f)), 0);
 }
 
+// A tool pulled up with a sideways start: once the drag has begun the tray goes back to
+// its page and stays there, however far the finger then goes sideways, and the tool
+// stays in the hand.
+TEST_F(SpaTest, OnceAToolIsPulledUpTheTrayStaysPut) {
+    ASSERT_TRUE(openSpa());
+    engine::Sprite* tool = icon(kFoam);
+    ASSERT_NE(tool, nullptr);
+    const engine::Vec2 at =
+        tool->getParent()->convertToWorldSpace(tool->getPosition()) + engine::Vec2(0.f, 40.f);
+    down(at.x, at.y);
+    frames(1);
+    for (int i = 1; i <= 3; ++i)
+        moveTo(at + engine::Vec2(8.f * static_cast<float>(i), 2.f * static_cast<float>(i)));
+    const engine::Vec2 lifted = at + engine::Vec2(30.f, 60.f);
+    moveTo(lifted);
+    ASSERT_NE(_spa->getSelTool(), nullptr) << "the drag began";
+    engine::Vec2 finger = lifted;
+    for (int i = 0; i < 20; ++i) {
+        finger = engine::Vec2(lifted.x - 10.f * static_cast<float>(i), 500.f);
+        moveTo(finger);
+    }
+    seconds(0.3);
+    EXPECT_FLOAT_EQ(_spa->getPageView()->getContentOffset().x, 0.f);
+    EXPECT_NE(_spa->getSelTool(), nullptr);
+    release(finger);
+    seconds(0.5);
+    EXPECT_EQ(_spa->getCurrentPage(), 0);
+    EXPECT_EQ(_spa->getPageView()->getCurrentIndex(), 0);
+    EXPECT_FLOAT_EQ(_spa->getPageView()->getContentOffset().x, 0.f);
+}
+
 TEST_F(SpaTest, LeavingReleasesTheToolRecord) {
     ASSERT_TRUE(openSpa());
     release(pickUp(kCotton));

@@ -184,7 +184,22 @@ def bg_show():
     stage = s.lin([(0, "#f6c3a0"), (1, "#d98e6c")])
     s.add(ellipse(BW / 2, D(0, 150)[1], 420, 150, fill=stage, stroke=OUTLINE, sw=4, stroke_opacity=0.6))
     s.add(ellipse(BW / 2, D(0, 160)[1], 300, 90, fill="#ffe3c2", opacity=0.6))
-    s.add(rect(0, D(0, 90)[1], BW, BH, fill="#7a4a6a"))
+    # The floor in front of the stage reaches the bottom of the tallest phone: boards that
+    # narrow towards the stage, footlights along its edge, darker towards the player.
+    top = D(0, 90)[1]
+    floor = s.lin([(0, "#8a5678"), (1, "#4e2c46")], units="userSpaceOnUse", x1=0, y1=top, x2=0, y2=BH)
+    s.add(rect(0, top, BW, BH - top, fill=floor))
+    for i in range(-9, 10):
+        s.add(path(f"M{BW / 2 + i * 40},{top} L{BW / 2 + i * 150},{BH}", stroke="#3e2238", sw=2, opacity=0.35))
+    y, gap = top + 24, 24
+    while y < BH:
+        s.add(path(f"M0,{fmt(y)} L{BW},{fmt(y)}", stroke="#3e2238", sw=2, opacity=0.3))
+        gap *= 1.35
+        y += gap
+    for i in range(9):
+        x = BW * (i + 0.5) / 9
+        s.add(ellipse(x, top + 8, 26, 8, fill="#fff4c9", opacity=0.35, filter=s.blur(4)))
+        s.add(ellipse(x, top + 8, 12, 5, fill="#ffe9a8", stroke=OUTLINE, sw=1.5, stroke_opacity=0.5))
     for side in (-1, 1):
         x = 0 if side < 0 else BW
         cur = s.lin([(0, "#e5557f"), (1, "#a92d5a")], 0, 0, 1, 0)
@@ -201,7 +216,15 @@ def bg_show():
         d += f"Q{x + BW/16},{D(0,1000)[1]+110} {x},{D(0,1000)[1]+60} " if i < 8 else ""
     d += "Z"
     s.add(path(d, fill=val, stroke=OUTLINE, sw=3))
-    s.add(path(f"M0,{D(0,1000)[1]+60} L{BW},{D(0,1000)[1]+60}", stroke="#ffd86b", sw=8))
+    # Pleats and swags over the whole valance, so a tall phone's top shows folds of
+    # cloth rather than a flat band.
+    fold = s.clip(path(d, fill="#000"))
+    low = D(0, 1000)[1] + 60
+    pleats = [rect(BW * i / 16 - 10, 0, 20, low + 60, fill="#8f1f4a", opacity=0.18, filter=s.blur(6)) for i in range(17)]
+    swags = [path(f"M{BW * i / 4},{fmt(low - k)} Q{BW * (i + 0.5) / 4},{fmt(low - k + 70)} {BW * (i + 1) / 4},{fmt(low - k)}",
+                  stroke="#ffd86b", sw=5, opacity=0.55) for i in range(4) for k in (110, 230)]
+    s.add(g(pleats + swags, clip_path=fold))
+    s.add(path(f"M0,{low} L{BW},{low}", stroke="#ffd86b", sw=8))
     s.add(sparkles(s, rnd, 40, (150, D(0, 900)[1], BW - 150, D(0, 300)[1]), "#fff4c9", 4, 10, 0.8))
     return s
 
@@ -353,7 +376,8 @@ def loading_backdrop():
     for cx, cy, k in ((120, 420, 0.9), (600, 380, 0.8), (160, 1100, 0.8), (580, 1150, 1.0)):
         s.add(cloud(cx, cy, k))
     s.add(sparkles(s, rnd, 40, (0, 0, BW, BH)))
-    s.add(logo(s, BW / 2, D(0, 790)[1], 120))
+    # Low enough that the crown's middle spike and its gem stay on the 960-point screen.
+    s.add(logo(s, BW / 2, D(0, 760)[1], 120))
     return s
 
 
