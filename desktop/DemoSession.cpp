@@ -60,7 +60,7 @@ enum class SpaPath { Face, Eyes, Nose, Air };
 const SpaPath kSpaTools[3][5] = {
     {SpaPath::Face, SpaPath::Air, SpaPath::Air, SpaPath::Face, SpaPath::Face},
     {SpaPath::Face, SpaPath::Face, SpaPath::Face, SpaPath::Eyes, SpaPath::Nose},
-    {SpaPath::Air, SpaPath::Face, SpaPath::Face, SpaPath::Face, SpaPath::Face},
+    {SpaPath::Face, SpaPath::Face, SpaPath::Face, SpaPath::Face, SpaPath::Face},
 };
 const char* const kSpaNames[3][5] = {{"cotton", "spray", "dryer", "foam", "sponge"},
                                      {"ointment", "maskbrush", "towel", "cucumber", "nosestrip"},

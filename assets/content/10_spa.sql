@@ -52,4 +52,5 @@ INSERT INTO operationspa (id, pid, operationtype, usename, px, py) VALUES
   (17, 13, 4, 'particle_sparkle', 20, 30),
   (18, 14, 1, 'glow', 20, 30),
   (19, 14, 4, 'particle_drops', 20, 30),
-  (20, 15, 4, 'particle_bubbles', 20, 30);
+  (20, 15, 4, 'particle_bubbles', 20, 30),
+  (21, 10, 1, 'dew', 20, 30);

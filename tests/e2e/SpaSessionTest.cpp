@@ -38,7 +38,7 @@ const std::vector<Tool> kTools = {
     {1, 2, "towel", "spa_pick_soft.mp3", Tool::Path::Face, true},
     {1, 3, "cucumber", "spa_pick_crisp.mp3", Tool::Path::Eyes, true},
     {1, 4, "nosestrip", "spa_pick_paper.mp3", Tool::Path::Nose, true},
-    {2, 0, "steamer", "spa_pick_click.mp3", Tool::Path::Park, false},
+    {2, 0, "steamer", "spa_pick_click.mp3", Tool::Path::Face, true},
     {2, 1, "cream", "spa_pick_jar.mp3", Tool::Path::Face, true},
     {2, 2, "roller", "spa_pick_crisp.mp3", Tool::Path::Face, true},
     {2, 3, "serum", "spa_pick_bottle.mp3", Tool::Path::Face, true},

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "Db/DbConn.h"
 #include "Db/ToolBar.h"
@@ -13,6 +14,7 @@
 #include "armature/ArmatureAnimation.h"
 #include "armature/Bone.h"
 #include "base/AutoreleasePool.h"
+#include "base/FileUtils.h"
 #include "nodes/Layer.h"
 #include "nodes/Menu.h"
 #include "nodes/RenderTexture.h"
@@ -210,6 +212,34 @@ TEST_F(MakeTest, DecorationIsPlacedOnceAndDraggedWithItsSoundStopped) {
     EXPECT_GT(at.r, 200);
     EXPECT_GT(at.g, 180);
     EXPECT_LT(at.b, 170);
+}
+
+// Opaque pixels of picture `path` in the rectangle [x0, x1) x [y0, y1) of its own pixels
+// (top row first).
+static int inkIn(const std::string& path, int x0, int y0, int x1, int y1) {
+    engine::Image* image = engine::Image::create();
+    if (!image->initWithFile(engine::FileUtils::getInstance()->fullPathForFilename(path))) return -1;
+    int ink = 0;
+    for (int y = std::max(0, y0); y < std::min(y1, image->getHeight()); ++y)
+        for (int x = std::max(0, x0); x < std::min(x1, image->getWidth()); ++x)
+            ink += image->getData()[4 * (static_cast<size_t>(y) * image->getWidth() + x) + 3] > 128;
+    return ink;
+}
+
+// Every colour shows on the face: the liners rise above the lash line, which would hide a
+// dark liner (the line reaches 46 points above the eye's centre, 318 from the top; the
+// pictures' window starts at 255, its left at 162), and every lash style is at least as
+// bold as her own lashes.
+TEST_F(MakeTest, EveryLinerAndLashColourShows) {
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const std::string liner = "make2/eyeliner/" + std::to_string(i) + ".png";
+        EXPECT_GT(inkIn(liner, 244 - 30 - 162, 318 - 53 - 255, 244 + 30 - 162, 318 - 47 - 255), 40);
+        for (int model = 1; model <= 4; ++model) {
+            const int own = inkIn("make2/model/" + std::to_string(model) + "/eyelash.png", 0, 0, 336, 112);
+            EXPECT_GE(inkIn("make2/eyelash/" + std::to_string(i) + ".png", 0, 0, 336, 112), own) << model;
+        }
+    }
 }
 
 // Leaving from the last page draws the made-up princess, without her skin and hair, into

@@ -159,12 +159,28 @@ def spa_effects(reg):
 
     def glow(s):
         r = random.Random(17)
-        out = [ellipse(x, y, rx, ry, fill="#fff6d8", opacity=0.5, filter=s.blur(10))
+        # Warm gold rather than near-white: a pale veil turns ash-grey on the darkest skin,
+        # gold reads as a sheen on every skin.
+        out = [ellipse(x, y, rx, ry, fill="#ffc94d", opacity=0.32, filter=s.blur(10))
                for x, y, rx, ry in ((215, 395, 50, 26), (445, 395, 50, 26), (330, 180, 70, 26), (326, 380, 10, 30), (330, 548, 24, 10))]
+        out += [ellipse(x, y, rx, ry, fill="#fff3c4", opacity=0.55, filter=s.blur(4))
+                for x, y, rx, ry in ((205, 388, 16, 7), (435, 388, 16, 7), (330, 172, 24, 6), (324, 372, 4, 12))]
         for _ in range(40):
             out.append(path(sparkle_path(r.uniform(140, 520), r.uniform(140, 560), r.uniform(3, 7)), fill="#ffffff", opacity=0.9))
         return face_layer(s, out)
     picture(reg, "spa2/glow.png", "face", glow)
+
+    def dew(s):
+        """What the steamer leaves: fine droplets, each with a dark rim and a bright point
+        so they show on light and dark skin alike."""
+        r = random.Random(20)
+        out = []
+        for _ in range(170):
+            x, y, rr = r.uniform(130, 530), r.uniform(150, 570), r.uniform(1.8, 3.6)
+            out.append(circle(x, y, rr, fill="#e8f6ff", stroke="#4f86b0", sw=0.9, opacity=0.85))
+            out.append(circle(x - rr * 0.35, y - rr * 0.35, rr * 0.4, fill="#ffffff"))
+        return face_layer(s, out)
+    picture(reg, "spa2/dew.png", "face", dew)
 
     def drops(s):
         r = random.Random(18)
@@ -230,7 +246,7 @@ LINER = ["#2b1d22", "#3b5bdb", "#7b3fa0", "#1f7a5a", "#8a4b2c", "#d6336c"]
 LENS = [("#3f8fe0", "#1f4f9a", "round"), ("#47a865", "#1f6336", "round"), ("#9560d6", "#4d2a86", "star"),
         ("#e0568a", "#8a1f4a", "heart"), ("#a8642e", "#5a3114", "round"), ("#5fd0d6", "#1e7b80", "star"),
         ("#f2b33d", "#8a5a10", "heart"), ("#7a8496", "#343a48", "round")]
-LASH = [(6.0, 2, 0.8), (7.5, 3, 1.0), (9.0, 4, 1.2), (7.0, 5, 1.4), (10.0, 3, 1.6), (8.0, 4, 1.0)]
+LASH = [(8.0, 5, 1.2), (7.5, 3, 1.0), (9.0, 4, 1.2), (7.0, 5, 1.4), (10.0, 3, 1.6), (8.0, 4, 1.0)]
 BROWS = [("#8a5a3a", "soft"), ("#4a2c26", "arched"), ("#c08f48", "straight"), ("#2a1c23", "thick"),
          ("#b35a2f", "arched"), ("#7d62a3", "soft")]
 
@@ -274,7 +290,9 @@ def liner_colour(s, i):
     out = []
     for (cx, cy), side in zip(P.EYES, (-1, 1)):
         k = 1 if side < 0 else -1
-        out.append(path(f"M{cx + 46 * k},{cy + 2} C{cx + 30 * k},{cy - 40} {cx - 20 * k},{cy - 50} {cx - 52 * k},{cy + 2} "
+        # The band rises above the lash line (which covers up to 46 above the eye's centre),
+        # so even the darkest liner shows against it.
+        out.append(path(f"M{cx + 46 * k},{cy + 2} C{cx + 32 * k},{cy - 62} {cx - 22 * k},{cy - 72} {cx - 52 * k},{cy + 2} "
                         f"L{cx - 74 * k},{cy - 16} L{cx - 48 * k},{cy - 8} C{cx - 20 * k},{cy - 38} {cx + 26 * k},{cy - 34} {cx + 46 * k},{cy + 2} Z",
                         fill=c, stroke=darker(c, 0.3), sw=1))
     return g(out)

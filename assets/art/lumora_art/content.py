@@ -35,12 +35,13 @@ SPA_LAYERS = [  # drawing order; picture None means the model's own picture, "" 
     ("model", "full", None), ("lips", "lips", None), ("bags_under_eyes", "bags", "spa2/bags_under_eyes.png"),
     ("pore", "pores", "spa2/pore.png"), ("blackhead", "blackhead", "spa2/blackhead.png"),
     ("pimple", "prefill", "spa2/pimple.png"), ("dirt", "prefill", "spa2/dirt.png"), ("foam", "face", ""),
-    ("mask", "face", ""), ("cream", "face", ""), ("glow", "face", ""), ("eyes", "eyes", None),
+    ("mask", "face", ""), ("cream", "face", ""), ("glow", "face", ""), ("dew", "face", ""), ("eyes", "eyes", None),
     ("blink", "eyes", "spa2/blink.png"), ("eyebrow", "brows", None), ("eyemask_2", "eyemask_l", "spa2/eye_mask.png"),
     ("eyemask_1", "eyemask_r", "spa2/eye_mask.png"), ("hair", "full", None), ("drops_hair", "drops", "spa2/drops_hair.png"),
     ("waving_hair_1", "bow", "spa2/waving_hair_1.png"),
 ]
-SPA_TARGETS = {"dirt": "prefill", "pimple": "prefill", "foam": "face", "mask": "face", "cream": "face", "glow": "face"}
+SPA_TARGETS = {"dirt": "prefill", "pimple": "prefill", "foam": "face", "mask": "face", "cream": "face", "glow": "face",
+               "dew": "face"}
 
 
 def spa(reg, db, out):
