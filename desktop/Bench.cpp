@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BenchChanges.h"
 #include "BenchDabs.h"
 #include "BenchMake.h"
 #include "BenchScenes.h"
@@ -42,11 +43,13 @@ bool runInChild(const char* which, const CommandLine& cl) {
 int runBenchmarks(const CommandLine& cl) {
     bool ok = true;
     if (cl.bench == "all") {
-        for (const char* which : {"sprites", "dabs", "scenes"}) ok = runInChild(which, cl) && ok;
+        for (const char* which : {"sprites", "dabs", "scenes", "changes"}) ok = runInChild(which, cl) && ok;
     } else if (cl.bench == "sprites") {
         ok = runSpritesBenchmark();
     } else if (cl.bench == "dabs") {
         ok = runDabsBenchmark();
+    } else if (cl.bench == "changes") {
+        ok = runChangesBenchmark();
     } else {
         ok = runScenesBenchmark();
         ok = runMakeBenchmark() && ok;

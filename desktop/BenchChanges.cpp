@@ -1,0 +1,190 @@
+#include "BenchChanges.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BenchFrames.h"
+#include "GameApplication.h"
+#include "Scene/Dress.h"
+#include "Scene/Make.h"
+#include "Utils/ControlManager.h"
+#include "Utils/UserManager.h"
+#include "actions/TransitionFade.h"
+#include "audio/AudioEngine.h"
+#include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "base/FileUtils.h"
+#include "base/UserDefault.h"
+#include "nodes/Scene.h"
+
+namespace {
+
+constexpr int kViewW = 720, kViewH = 1280;
+// Frames the scene runs before the next change, so the change starts from a settled screen.
+constexpr int kSettleFrames = 30;
+// A change must begin and end within this many frames of its move (20 s).
+constexpr int kMaxFrames = 1200;
+
+struct Change {
+    const char* to;
+    // The player's move in the running scene; the change may start frames later.
+    std::function<void()> move;
+};
+
+template <typename LayerType>
+LayerType* runningLayer(const char* name) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? dynamic_cast<LayerType*>(scene->getChildByName(name)) : nullptr;
+}
+
+// Every change of a play-through, each from the scene the one before led to.
+std::vector<Change> playThrough() {
+    ControlManager* go = ControlManager::getInstance();
+    auto spa = [go] {
+        UserManager::getInstance()->setModelid(1);
+        go->goSpa();
+    };
+    // The make-up scene's next button, pressed until its last page takes the photo.
+    auto makeDone = [] {
+        if (Make* make = runningLayer<Make>("Make"))
+            for (int page = 0; page < 16; ++page) make->nextAction();
+    };
+    auto dressDone = [] {
+        if (Dress* dress = runningLayer<Dress>("Dress")) dress->nextAction();
+    };
+    return {
+        {"Select", [go] { go->goSelect(); }},
+        {"Spa", spa},
+        {"Select", [go] { go->goSelect(); }},
+        {"Spa", spa},
+        {"Spa", spa},
+        {"Make", [go] { go->goMake(); }},
+        {"Spa", spa},
+        {"Make", [go] { go->goMake(); }},
+        {"Make", [go] { go->goMake(); }},
+        {"Dress", makeDone},
+        {"Make", [go] { go->goMake(); }},
+        {"Dress", makeDone},
+        {"Dress", [go] { go->goDress(); }},
+        {"ShowModel", dressDone},
+        {"Dress", [go] { go->goDress(); }},
+        {"ShowModel", dressDone},
+        {"AlbumScene", [go] { go->goAlbum(); }},
+        {"Spa", spa},
+        {"Home", [go] { go->goHome(); }},
+    };
+}
+
+struct ChangeTimes {
+    // The midpoint is the first frame that shows the new scene.
+    double tap = 0.0, midpoint = 0.0, after = 0.0;
+    std::vector<double> fade;
+    double worst() const {
+        double w = std::max({tap, midpoint, after});
+        for (double ms : fade) w = std::max(w, ms);
+        return w;
+    }
+};
+
+// Runs frames from `move` until the change to `to` has finished, plus one.
+bool timeChange(const Change& change, ChangeTimes& out) {
+    engine::Director* director = engine::Director::getInstance();
+    bool started = false, swapped = false;
+    for (int f = 0; f < kMaxFrames; ++f) {
+        const double ms = timedFrame(false, f == 0 ? change.move : std::function<void()>());
+        auto* fade = dynamic_cast<engine::TransitionFade*>(director->getRunningScene());
+        if (!started) {
+            if (!fade) continue;
+            started = true;
+            out.tap = ms;
+            continue;
+        }
+        if (!fade) {
+            out.after = timedFrame();
+            return director->getShownSceneName() == change.to;
+        }
+        out.fade.push_back(ms);
+        if (swapped && out.midpoint == 0.0) out.midpoint = ms;
+        swapped = fade->getShownScene() == fade->getInScene();
+    }
+    return false;
+}
+
+bool settle(const char* name) {
+    engine::Director* director = engine::Director::getInstance();
+    for (int f = 0; f < kMaxFrames && director->isInTransition(); ++f) director->mainLoop();
+    for (int f = 0; f < kSettleFrames; ++f) director->mainLoop();
+    return !director->isInTransition() && director->getShownSceneName() == name;
+}
+
+bool playChanges() {
+    engine::Director* director = engine::Director::getInstance();
+    // The launch: the intro ends by itself in the change to the title.
+    ChangeTimes launch;
+    if (!timeChange({"Home", [] {}}, launch)) {
+        std::fprintf(stderr, "bench: the intro did not lead to the title\n");
+        return false;
+    }
+    std::vector<std::pair<std::string, ChangeTimes>> results = {{"Loading>Home", launch}};
+    std::string from = "Home";
+    for (const Change& change : playThrough()) {
+        if (!settle(from.c_str())) {
+            std::fprintf(stderr, "bench: %s is not running (%s is)\n", from.c_str(),
+                         director->getShownSceneName().c_str());
+            return false;
+        }
+        ChangeTimes times;
+        if (!timeChange(change, times)) {
+            std::fprintf(stderr, "bench: the change from %s to %s did not happen\n", from.c_str(), change.to);
+            return false;
+        }
+        results.emplace_back(from + ">" + change.to, times);
+        from = change.to;
+    }
+    const std::pair<std::string, ChangeTimes>* worst = nullptr;
+    for (const auto& entry : results) {
+        const ChangeTimes& t = entry.second;
+        std::printf(
+            "RESULT name=change:%s tap_ms=%.2f fade_ms_median=%.2f fade_ms_p99=%.2f fade_ms_max=%.2f "
+            "midpoint_ms=%.2f after_ms=%.2f frames=%zu\n",
+            entry.first.c_str(), t.tap, percentile(t.fade, 0.5), percentile(t.fade, 0.99),
+            percentile(t.fade, 1.0), t.midpoint, t.after, t.fade.size());
+        if (!worst || t.worst() > worst->second.worst()) worst = &entry;
+    }
+    std::printf("RESULT name=changes worst_ms=%.2f worst=%s rss_mb=%.1f\n", worst->second.worst(),
+                worst->first.c_str(), residentMegabytes());
+    std::fflush(stdout);
+    return true;
+}
+
+}  // namespace
+
+bool runChangesBenchmark() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!benchView(kViewW, kViewH)) return false;
+    std::string folder = (std::filesystem::temp_directory_path() / "lumora-bench-XXXXXX").string();
+    if (!mkdtemp(&folder[0])) return false;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(folder);
+    files->setPicturesPath(files->getWritablePath() + "pictures/");
+    engine::UserDefault::getInstance()->reload();
+    bool ok = true;
+    {
+        GameApplication app;
+        ok = app.applicationDidFinishLaunching() && playChanges();
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        engine::AutoreleasePool::instance().drain();
+        engine::AudioEngine::getInstance()->stopBackgroundMusic();
+    }
+    files->setPicturesPath("");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return ok;
+}
