@@ -83,11 +83,12 @@ std::vector<Change> playThrough() {
 }
 
 struct ChangeTimes {
-    // The midpoint is the first frame that shows the new scene.
-    double tap = 0.0, midpoint = 0.0, after = 0.0;
+    // The midpoint is the first frame that shows the new scene; the end is the one the
+    // fade ends in.
+    double tap = 0.0, midpoint = 0.0, end = 0.0, after = 0.0;
     std::vector<double> fade;
     double worst() const {
-        double w = std::max({tap, midpoint, after});
+        double w = std::max({tap, midpoint, end, after});
         for (double ms : fade) w = std::max(w, ms);
         return w;
     }
@@ -107,6 +108,7 @@ bool timeChange(const Change& change, ChangeTimes& out) {
             continue;
         }
         if (!fade) {
+            out.end = ms;
             out.after = timedFrame();
             return director->getShownSceneName() == change.to;
         }
@@ -153,9 +155,9 @@ bool playChanges() {
         const ChangeTimes& t = entry.second;
         std::printf(
             "RESULT name=change:%s tap_ms=%.2f fade_ms_median=%.2f fade_ms_p99=%.2f fade_ms_max=%.2f "
-            "midpoint_ms=%.2f after_ms=%.2f frames=%zu\n",
+            "midpoint_ms=%.2f end_ms=%.2f after_ms=%.2f frames=%zu\n",
             entry.first.c_str(), t.tap, percentile(t.fade, 0.5), percentile(t.fade, 0.99),
-            percentile(t.fade, 1.0), t.midpoint, t.after, t.fade.size());
+            percentile(t.fade, 1.0), t.midpoint, t.end, t.after, t.fade.size());
         if (!worst || t.worst() > worst->second.worst()) worst = &entry;
     }
     std::printf("RESULT name=changes worst_ms=%.2f worst=%s rss_mb=%.1f\n", worst->second.worst(),

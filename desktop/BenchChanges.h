@@ -3,8 +3,8 @@
 // Plays every scene change the game makes, in the order of a play-through with its
 // back and reset moves, at 720 x 1280 headless, and times every frame of each: the
 // frame the change starts in (the tap, which builds the next scene), every frame of
-// the fade, the midpoint (the first frame to show the new scene) and the first frame
-// after. Prints one `RESULT name=change:<From>><To> tap_ms=N fade_ms_median=N
-// fade_ms_p99=N fade_ms_max=N midpoint_ms=N after_ms=N` line a change and a last
+// the fade, the midpoint (the first frame to show the new scene), the frame the fade
+// ends in and the one after. Prints one `RESULT name=change:<From>><To> tap_ms=N fade_ms_median=N
+// fade_ms_p99=N fade_ms_max=N midpoint_ms=N end_ms=N after_ms=N` line a change and a last
 // `RESULT name=changes worst_ms=N worst=<change>` line. False on failure.
 bool runChangesBenchmark();
