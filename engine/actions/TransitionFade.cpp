@@ -89,6 +89,23 @@ void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWo
     drawVeil(renderer);
 }
 
+void TransitionFade::drawLayerUnderVeil(Renderer& renderer, Texture2D* layer) const {
+    const uint8_t alpha = getVeilOpacity();
+    const bool black = _color.r == 0 && _color.g == 0 && _color.b == 0;
+    if (alpha == 255 || !black) {
+        if (alpha < 255)
+            renderer.addQuad(rectQuad(visibleWorldRect(renderer.getProjection()), {255, 255, 255, 255}, true),
+                             layer, nullptr, BlendFunc::DISABLE);
+        drawVeil(renderer);
+        return;
+    }
+    // Black at alpha a over an opaque picture leaves the picture times (1 - a): a tint
+    // does it in the one pass that draws the layer, where a veil would fill the screen again.
+    const auto keep = static_cast<uint8_t>(255 - alpha);
+    renderer.addQuad(rectQuad(visibleWorldRect(renderer.getProjection()), {keep, keep, keep, 255}, true),
+                     layer, nullptr, BlendFunc::DISABLE);
+}
+
 void TransitionFade::drawVeil(Renderer& renderer) const {
     const uint8_t alpha = getVeilOpacity();
     if (alpha == 0) return;

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 // A scene that fades from the running scene to another through a colour (black by
 // default): for the first half the old scene fades out, then the new one fades in.
 // Give it to Director::replaceScene. The old scene gets onExitTransitionDidStart when
@@ -44,6 +46,10 @@ public:
     uint8_t getVeilOpacity() const;
     // The veil over the whole visible world, nothing when it is clear.
     void drawVeil(Renderer& renderer) const;
+    // `layer` (the shown scene drawn into a texture of the screen's size, rows up) over the
+    // whole visible world, under the veil. A black veil darkens the layer in the same
+    // opaque pass; another colour is drawn over it.
+    void drawLayerUnderVeil(Renderer& renderer, Texture2D* layer) const;
 
 private:
     TransitionFade(float duration, Scene* scene, const Color3B& color);

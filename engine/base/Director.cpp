@@ -105,6 +105,7 @@ void Director::replaceScene(Scene* scene) {
 
     if (auto* transition = dynamic_cast<TransitionFade*>(scene)) {
         _transition = transition;
+        _fadeLayerStart = FadeLayerStart::FromScreen;
         recordSceneShown(scene);
         transition->start(old);
         if (old) old->release();  // the transition holds it now
@@ -128,7 +129,9 @@ void Director::transitionFinished(TransitionFade* transition) {
     in->retain();
     _runningScene = in;
     _transition = nullptr;
-    releaseAndNull(_fadeLayer);
+    // The frame that shows the scene alone comes once more through the layer, which then
+    // hands its record to the screen: the screen is not drawn whole after a fade.
+    _fadeLayerEnding = _fadeLayer != nullptr;
     transition->onExit();
     transition->cleanup();
     // Freed after the frame: this is called from the transition's own update.
@@ -224,6 +227,7 @@ void Director::drawScene() {
 
 void Director::drawSceneWhole() {
     _fadeDamage.invalidate();
+    _fadeLayerStart = FadeLayerStart::AsItWas;
     Renderer::getInstance()->invalidateScreen();
     drawScene();
 }
@@ -240,9 +244,13 @@ void Director::drawSceneContent(Scene* scene) {
 
 // A fade changes every pixel every frame, while the scene under it changes little: the
 // scene is kept in a layer of its own, redrawn only where it changed, and the screen is
-// that layer under the veil, two simple full-screen passes.
+// that layer darkened, one simple full-screen pass. The layer starts as a copy of the
+// screen and ends by handing its record back, so neither end of the fade draws a scene
+// whole; it is kept for the next fade.
 bool Director::drawFadeThroughLayer() {
-    Scene* shown = _transition ? _transition->getShownScene() : nullptr;
+    const bool ending = _fadeLayerEnding;
+    _fadeLayerEnding = false;
+    Scene* shown = _transition ? _transition->getShownScene() : ending ? _runningScene : nullptr;
     if (!shown || !_view || !_view->keepsFramePixels()) return false;
     Renderer* renderer = Renderer::getInstance();
     const int w = renderer->screenPixelsWide(), h = renderer->screenPixelsHigh();
@@ -253,18 +261,24 @@ bool Director::drawFadeThroughLayer() {
         if (!_fadeLayer) return false;
         _fadeDamage.invalidate();
     }
-    if (_transition->getVeilOpacity() < 255) {
+    if (_fadeLayerStart == FadeLayerStart::FromScreen)
+        renderer->copyScreenToLayer(_fadeLayer->getTexture(), _fadeDamage);
+    _fadeLayerStart = FadeLayerStart::AsItWas;
+    const uint8_t veil = _transition ? _transition->getVeilOpacity() : 0;
+    if (veil < 255) {
         renderer->beginLayerFrame(_fadeLayer->getFramebuffer(), _fadeLayer->getTexture(), _fadeDamage);
         drawSceneContent(shown);
         renderer->endLayerFrame();
     }
     renderer->beginScreenFrame();
-    const Rect r = visibleWorldRect(renderer->getProjection());
-    const Quad quad = rectQuad(r, {255, 255, 255, 255}, true);
-    if (_transition->getVeilOpacity() < 255)
-        renderer->addQuad(quad, _fadeLayer->getTexture(), nullptr, BlendFunc::DISABLE);
-    _transition->drawVeil(*renderer);
+    if (_transition) {
+        _transition->drawLayerUnderVeil(*renderer, _fadeLayer->getTexture());
+    } else {
+        renderer->addQuad(rectQuad(visibleWorldRect(renderer->getProjection()), {255, 255, 255, 255}, true),
+                          _fadeLayer->getTexture(), nullptr, BlendFunc::DISABLE);
+    }
     renderer->endScreenFrame(true);
+    if (ending) renderer->adoptLayerFrame(_fadeDamage);
     return true;
 }
 

@@ -120,8 +120,8 @@ private:
     void recordSceneShown(Scene* scene);
     // Clears (unless `scene` covers the screen) and draws `scene`.
     void drawSceneContent(Scene* scene);
-    // Draws the fade as its shown scene's layer under the veil; false when there is no
-    // layer to draw through.
+    // Draws the fade (and the frame after it) as its shown scene's layer under the veil;
+    // false when there is no layer to draw through.
     bool drawFadeThroughLayer();
     void cancelTouch();
 
@@ -132,9 +132,15 @@ private:
     GLView* _view = nullptr;
     Scene* _runningScene = nullptr;
     TransitionFade* _transition = nullptr;
-    // During a fade: the shown scene's own framebuffer, redrawn where it changed.
+    // During a fade: the shown scene's own framebuffer, redrawn where it changed; kept
+    // between fades.
     RenderTarget* _fadeLayer = nullptr;
     ScreenDamage _fadeDamage;
+    // A fade's first frame through the layer copies the screen into it first.
+    enum class FadeLayerStart { AsItWas, FromScreen };
+    FadeLayerStart _fadeLayerStart = FadeLayerStart::AsItWas;
+    // The first frame after a fade still goes through the layer.
+    bool _fadeLayerEnding = false;
     Touch* _touch = nullptr;  // the finger down, retained; null when none or ignored
 
     float _contentScale = 1.f;

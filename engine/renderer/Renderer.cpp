@@ -381,6 +381,19 @@ void Renderer::endLayerFrame() {
     popTarget();
 }
 
+bool Renderer::copyScreenToLayer(Texture2D* texture, ScreenDamage& damage) {
+    ENGINE_ASSERT(!_recording, "screen copied while a frame is recorded");
+    flush();
+    const Target& screen = _targets.front();
+    const bool copied = texture && texture->getPixelsWide() == screen.pixelsWide &&
+                        texture->getPixelsHigh() == screen.pixelsHigh &&
+                        texture->copyFromFramebuffer(screen.framebuffer);
+    activateTop();
+    damage = _damage;
+    if (!copied) damage.invalidate();
+    return copied;
+}
+
 void Renderer::beginRecording(ScreenDamage& damage) {
     flush();
     _recording = true;

@@ -91,6 +91,14 @@ public:
     // by drawing its texture.
     void beginLayerFrame(GLuint framebuffer, Texture2D* texture, ScreenDamage& damage);
     void endLayerFrame();
+    // Gives a layer (`texture` the screen's size, compared in `damage`) the screen's last
+    // frame, pixels and record, so the layer's next frame draws only what changed since.
+    // Only for a screen that keeps its pixels. False, with `damage` invalidated, when the
+    // pixels cannot be copied.
+    bool copyScreenToLayer(Texture2D* texture, ScreenDamage& damage);
+    // The last screen frame showed a layer pixel for pixel: the next one is compared with
+    // the layer's last frame (`damage`) instead, as if it had been drawn on the screen.
+    void adoptLayerFrame(const ScreenDamage& damage) { _damage = damage; }
     // The next frame redraws the whole screen.
     void invalidateScreen() { _damage.invalidate(); }
     // Counts finished screen frames; textures date their changes with it.

@@ -143,6 +143,15 @@ bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {
     return checkGLError("Texture2D replacePixels");
 }
 
+bool Texture2D::copyFromFramebuffer(GLuint framebuffer) {
+    if (!_texture) return false;
+    GLStateCache::instance().bindFramebuffer(framebuffer);
+    GLStateCache::instance().selectTexture(kWorkUnit, _texture.get());
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, _pixelsWide, _pixelsHigh);
+    noteAllChanged();
+    return checkGLError("Texture2D copyFromFramebuffer");
+}
+
 void Texture2D::applyFilter() {
     GLint filter = _linear ? GL_LINEAR : GL_NEAREST;
     GLStateCache::instance().selectTexture(kWorkUnit, _texture.get());

@@ -44,6 +44,10 @@ public:
     // Replaces every pixel with premultiplied RGBA rows, row 0 at texture coordinate
     // t = 0. False for null data or a texture without a GL object.
     bool replacePixels(const unsigned char* premultipliedRgba);
+    // Replaces every pixel with those of `framebuffer` (at least the texture's size),
+    // its bottom row at t = 0. False (logged) when GL refuses, such as for a framebuffer
+    // without the alpha the texture holds.
+    bool copyFromFramebuffer(GLuint framebuffer);
 
     // Unique to this texture for the life of the process.
     uint64_t getSerial() const { return _serial; }

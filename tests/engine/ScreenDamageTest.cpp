@@ -316,6 +316,36 @@ TEST_F(PartialRedrawTest, EveryFrameOfAFadeEqualsTheWholeFrame) {
     EXPECT_TRUE(after == screen()) << "the first frame after the fade";
 }
 
+// A fade's layer starts as a copy of the screen and hands its record back at the end: with
+// still scenes, the first fade frame and the one after the fade draw only the layer's
+// quad, and the frame after that draws nothing.
+TEST_F(PartialRedrawTest, AFadeDrawsNeitherSceneAgainAtItsEnds) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    engine::Texture2D* tex = checker(32, {200, 40, 40, 255}, {40, 40, 200, 255});
+    auto stillScene = [tex](float x) {
+        engine::Scene* s = engine::Scene::create();
+        for (int i = 0; i < 12; ++i) {
+            engine::Sprite* sprite = engine::Sprite::createWithTexture(tex);
+            sprite->setPosition(x + 20.f * i, 100.f + 60.f * i);
+            s->addChild(sprite);
+        }
+        return s;
+    };
+    scene()->addChild(stillScene(50));
+    frames(2);
+    director->replaceScene(engine::TransitionFade::create(0.5f, stillScene(300)));
+    frames(1);
+    EXPECT_EQ(renderer->quadsLastFrame(), 1u) << "the first fade frame";
+    while (director->isInTransition()) frames(1);
+    EXPECT_EQ(renderer->quadsLastFrame(), 1u) << "the frame the fade ends in";
+    const std::vector<unsigned char> ended = screen();
+    frames(1);
+    EXPECT_EQ(renderer->pixelsRedrawnLastFrame(), 0) << "the frame after the fade";
+    director->drawSceneWhole();
+    EXPECT_TRUE(ended == screen());
+}
+
 // A window draws into a framebuffer of its own, which keeps its pixels between frames, and
 // each swap copies it onto the back buffer: the copy must be pixel for pixel.
 TEST_F(PartialRedrawTest, AScreenDrawnIntoItsOwnFramebufferIsCopiedPixelForPixel) {
