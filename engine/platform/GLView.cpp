@@ -156,11 +156,11 @@ void GLView::updateScreen() {
     Size drawable = getDrawableSize();
     const int width = std::max(static_cast<int>(drawable.width), 1);
     const int height = std::max(static_cast<int>(drawable.height), 1);
-    if (!_offscreen && (!_windowFrame || _windowFrame->getPixelsWide() != width ||
-                        _windowFrame->getPixelsHigh() != height)) {
+    if (!_windowFrame || _windowFrame->getPixelsWide() != width || _windowFrame->getPixelsHigh() != height) {
         releaseAndNull(_windowFrame);
         assignRetained(_windowFrame, RenderTarget::create(width, height));
-        if (!_windowFrame) logWarning("VIEW: no framebuffer for the window; every frame is drawn whole");
+        if (!_windowFrame && !_offscreen)
+            logWarning("VIEW: no framebuffer for the window; every frame is drawn whole");
     }
     Renderer::getInstance()->setScreen(width, height, getScreenProjection(),
                                        _windowFrame ? _windowFrame->getFramebuffer() : 0);
@@ -257,7 +257,8 @@ void GLView::pollEvents() {
 }
 
 void GLView::swapBuffers() {
-    if (_windowFrame) Renderer::getInstance()->copyToDefaultFramebuffer(_windowFrame->getTexture());
+    if (_windowFrame && !_offscreen)
+        Renderer::getInstance()->copyToDefaultFramebuffer(_windowFrame->getTexture());
     SDL_GL_SwapWindow(_window.get());
 }
 

@@ -80,7 +80,10 @@ public:
     // True when the screen still holds the last frame's pixels when the next frame
     // starts, so only what changed need be drawn again. An offscreen surface is a single
     // buffer; a window's back buffer is undefined after a swap, so a window is drawn
-    // into a framebuffer of its own that each swap copies onto the back buffer.
+    // into a framebuffer of its own that each swap copies onto the back buffer. An
+    // offscreen view draws into such a framebuffer too, never copied (nothing shows the
+    // surface): its pixels then come out exactly as in a layer drawn beside it, which a
+    // surface of another format does not promise.
     bool keepsFramePixels() const { return _offscreen || _windowFrame; }
     void setWindowTitle(const std::string& title);
 
