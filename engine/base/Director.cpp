@@ -19,6 +19,7 @@
 #include "platform/GLView.h"
 #include "renderer/RenderTarget.h"
 #include "renderer/Renderer.h"
+#include "renderer/TextureCache.h"
 
 namespace engine {
 
@@ -191,6 +192,7 @@ void Director::mainLoop() {
             _scheduler.update(_deltaTime);
             _actionManager.update(_deltaTime * _scheduler.getTimeScale());
         }
+        TextureCache::getInstance()->uploadDecoded();
         drawScene();
         if (_view) {
             _view->swapBuffers();
@@ -278,7 +280,7 @@ bool Director::drawFadeThroughLayer() {
                           _fadeLayer->getTexture(), nullptr, BlendFunc::DISABLE);
     }
     renderer->endScreenFrame(true);
-    if (ending) renderer->adoptLayerFrame(_fadeDamage);
+    if (ending && !_transition) renderer->adoptLayerFrame(_fadeDamage);
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -10,6 +13,10 @@ namespace {
 bool gVerbose = false;
 LogObserver gObserver;
 AssertObserver gAssertObserver;
+// Static initialisation runs on the main thread.
+const std::thread::id gMainThread = std::this_thread::get_id();
+std::mutex gWaitingMutex;
+std::vector<std::pair<LogLevel, std::string>> gWaiting;
 
 std::string formatv(const char* format, va_list args) {
     va_list copy;
@@ -47,11 +54,27 @@ void setAssertObserver(AssertObserver observer) {
     gAssertObserver = std::move(observer);
 }
 
-void logMessage(LogLevel level, const std::string& message) {
+namespace {
+void deliver(LogLevel level, const std::string& message) {
     if (level != LogLevel::Debug || gVerbose) {
         std::fprintf(stderr, "[%s] %s\n", levelName(level), message.c_str());
     }
     if (gObserver) gObserver(level, message);
+}
+}  // namespace
+
+void logMessage(LogLevel level, const std::string& message) {
+    std::vector<std::pair<LogLevel, std::string>> waiting;
+    {
+        std::lock_guard<std::mutex> lock(gWaitingMutex);
+        if (std::this_thread::get_id() != gMainThread) {
+            gWaiting.emplace_back(level, message);
+            return;
+        }
+        waiting.swap(gWaiting);
+    }
+    for (const auto& line : waiting) deliver(line.first, line.second);
+    deliver(level, message);
 }
 
 #define ENGINE_LOG_BODY(level)                \

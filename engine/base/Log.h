@@ -8,7 +8,9 @@ namespace engine {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 // printf-style logging to stderr. Messages carry their module tag in the text
-// ("TEXTURE: cannot load ..."). Debug lines are printed only when verbose.
+// ("TEXTURE: cannot load ..."). Debug lines are printed only when verbose. Lines logged
+// on another thread than the main one wait, and are printed and observed on the main
+// thread before its next line, so observers run on the main thread only.
 void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Image.h"
+#include "renderer/PictureLoader.h"
 #include "renderer/Renderer.h"
 
 namespace engine {
@@ -54,6 +55,45 @@ Texture2D* Texture2D::createEmpty(int pixelsWide, int pixelsHigh, float contentS
     }
     texture->autorelease();
     return texture;
+}
+
+Texture2D* Texture2D::createLoading(std::shared_ptr<PictureJob> job, int pixelsWide, int pixelsHigh,
+                                    float contentScale) {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (!job || pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > maxSize || pixelsHigh > maxSize) {
+        logError("TEXTURE: %d x %d is not a size GL allows (%d)", pixelsWide, pixelsHigh, maxSize);
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->_pixelsWide = pixelsWide;
+    texture->_pixelsHigh = pixelsHigh;
+    texture->_contentScale = contentScale > 0.f ? contentScale : 1.f;
+    texture->_sourcePath = job->path();
+    texture->_job = std::move(job);
+    texture->autorelease();
+    return texture;
+}
+
+void Texture2D::uploadIfDecoded() {
+    if (_job && _job->isDone()) uploadLoaded();
+}
+
+void Texture2D::uploadLoaded() {
+    const std::shared_ptr<PictureJob> job = std::move(_job);
+    _job.reset();
+    Image* image = job->wait();
+    if (image && image->getWidth() == _pixelsWide && image->getHeight() == _pixelsHigh) {
+        _opaque = job->opaque;
+        _hasOutline = job->hasOutline;
+        _outline = job->outline;
+        if (allocate(image->getData())) return;
+    }
+    logError("TEXTURE: cannot load %s", _sourcePath.c_str());
+    // Shown as nothing rather than as whatever an unfilled texture holds.
+    _opaque = _hasOutline = false;
+    const std::vector<unsigned char> transparent(static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4, 0);
+    allocate(transparent.data());
 }
 
 Texture2D::~Texture2D() {
@@ -127,11 +167,14 @@ void Texture2D::noteChanged(const PixelRect& texels) {
 }
 
 std::vector<PixelRect> Texture2D::changedDuring(uint64_t frame) const {
+    // The upload of a loading picture is a change of this frame.
+    finishLoading();
     if (frame != _changedFrame) return {};
     return _changed.rects();
 }
 
 bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {
+    finishLoading();
     if (!premultipliedRgba || !_texture) return false;
     // Pixels put back by hand (a canvas after a lost context) keep changing afterwards.
     _hasOutline = false;
@@ -144,6 +187,7 @@ bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {
 }
 
 bool Texture2D::copyFromFramebuffer(GLuint framebuffer) {
+    finishLoading();
     if (!_texture) return false;
     GLStateCache::instance().bindFramebuffer(framebuffer);
     GLStateCache::instance().selectTexture(kWorkUnit, _texture.get());
@@ -161,6 +205,7 @@ void Texture2D::applyFilter() {
 }
 
 void Texture2D::useNearestForExactDraws() {
+    finishLoading();
     if (!_texture || !_linear) return;
     GLStateCache::instance().selectTexture(kWorkUnit, _texture.get());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -187,6 +232,10 @@ void Texture2D::setAliasTexParameters() {
 bool Texture2D::reloadGL() {
     // The old name died with the context; deleting it could hit a new object.
     _texture.abandon();
+    if (_job) {
+        uploadLoaded();
+        return _texture.get() != 0;
+    }
     if (_keptImage) return upload(_keptImage);
     if (!_sourcePath.empty()) {
         Image* image = Image::create();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,14 @@
 namespace engine {
 
 class Image;
+class PictureJob;
 
 // A GL texture, RGBA, always holding premultiplied alpha. Its size in points is its
 // size in pixels divided by its content scale. Texture coordinate (0, 0) is the top-left
 // corner of an uploaded picture; in a render target's texture it is the bottom-left.
+// A texture may still be loading: its size is known, and its picture is uploaded once
+// decoded, or at the first use of its pixels (drawing it, asking whether it is opaque),
+// which then waits for the decode.
 class Texture2D : public Ref {
 public:
     // Uploads `image` (premultiplying a copy when it is not premultiplied). Filtering
@@ -28,18 +33,38 @@ public:
     // An uninitialised RGBA texture for render targets; nearest filtering, so a canvas
     // shown at its own size copies pixels exactly. Null (logged) on failure.
     static Texture2D* createEmpty(int pixelsWide, int pixelsHigh, float contentScale = 1.f);
+    // A texture for the picture `job` decodes, `pixelsWide` x `pixelsHigh` as its file
+    // says. When the decode fails or gives another size it is logged ("TEXTURE: cannot
+    // load <path>") and the texture is transparent. Null (logged) for a size GL does not
+    // allow. Auto-released.
+    static Texture2D* createLoading(std::shared_ptr<PictureJob> job, int pixelsWide, int pixelsHigh,
+                                    float contentScale = 1.f);
 
-    GLuint getName() const { return _texture.get(); }
+    // True while the picture is still to be uploaded.
+    bool isLoading() const { return _job != nullptr; }
+    // Uploads the picture if its decode has finished, without waiting.
+    void uploadIfDecoded();
+
+    GLuint getName() const {
+        finishLoading();
+        return _texture.get();
+    }
     int getPixelsWide() const { return _pixelsWide; }
     int getPixelsHigh() const { return _pixelsHigh; }
     Size getContentSize() const;
     float getContentScale() const { return _contentScale; }
     bool hasPremultipliedAlpha() const { return true; }
     // True when the uploaded picture had no pixel with alpha below 255.
-    bool isOpaque() const { return _opaque; }
+    bool isOpaque() const {
+        finishLoading();
+        return _opaque;
+    }
     // The outline of the picture's visible pixels when trimming to it saves fill; null
     // for opaque pictures, render targets and pictures that fill their rectangle.
-    const VisibleOutline* getVisibleOutline() const { return _hasOutline ? &_outline : nullptr; }
+    const VisibleOutline* getVisibleOutline() const {
+        finishLoading();
+        return _hasOutline ? &_outline : nullptr;
+    }
 
     // Replaces every pixel with premultiplied RGBA rows, row 0 at texture coordinate
     // t = 0. False for null data or a texture without a GL object.
@@ -78,6 +103,12 @@ private:
     Texture2D() = default;
     ~Texture2D() override;
     bool upload(Image* image);
+    // Waits for a loading picture and uploads it; nothing for a loaded texture. It changes
+    // only how the texture is held, not what it shows, so it may run from const accessors.
+    void finishLoading() const {
+        if (_job) const_cast<Texture2D*>(this)->uploadLoaded();
+    }
+    void uploadLoaded();
     bool allocate(const unsigned char* premultipliedRgba);
     void applyFilter();
 
@@ -96,6 +127,7 @@ private:
     bool _linear = true;
     std::string _sourcePath;
     Image* _keptImage = nullptr;
+    std::shared_ptr<PictureJob> _job;
 };
 
 }  // namespace engine

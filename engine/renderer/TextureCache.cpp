@@ -3,6 +3,8 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "renderer/Image.h"
+#include "renderer/PictureHeader.h"
+#include "renderer/PictureLoader.h"
 #include "renderer/Texture2D.h"
 
 namespace engine {
@@ -35,10 +37,18 @@ Texture2D* TextureCache::addImage(const std::string& relativePath) {
     }
     auto it = _textures.find(full);
     if (it != _textures.end()) return it->second;
-    Image* image = Image::create();
+    const float scale = contentScaleForPath(relativePath, full);
     Texture2D* texture = nullptr;
-    if (image->initWithFile(full)) {
-        texture = Texture2D::createWithImage(image, contentScaleForPath(relativePath, full));
+    int w = 0, h = 0;
+    if (readPictureSize(full, w, h)) {
+        texture = Texture2D::createLoading(PictureLoader::instance().load(full), w, h, scale);
+    } else {
+        Image* image = Image::create();
+        if (image->initWithFile(full)) {
+            // Premultiplied in place, the picture goes to the GPU without another copy.
+            image->premultiplyAlpha();
+            texture = Texture2D::createWithImage(image, scale);
+        }
     }
     if (!texture) {
         logError("TEXTURE: cannot load %s", relativePath.c_str());
@@ -70,6 +80,12 @@ std::string TextureCache::keyFor(const std::string& key) const {
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     auto it = _textures.find(keyFor(key));
     return it == _textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::uploadDecoded() {
+    for (auto& entry : _textures)
+        if (entry.second->isLoading()) entry.second->uploadIfDecoded();
+    PictureLoader::instance().dropFinished();
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

@@ -15,10 +15,16 @@ public:
     static TextureCache* getInstance();
 
     // Resolves `relativePath` through FileUtils, decodes and uploads it once, and returns
-    // the cached texture on later calls. A picture found under a search path starting
-    // with "hd/" gets content scale 2. Null and one "TEXTURE: cannot load <path>" line
-    // when the picture is missing or broken. Owned by the cache (retain to keep it).
+    // the cached texture on later calls. A PNG or JPEG whose header gives its size comes
+    // back at once, still loading (see Texture2D): it is decoded on a worker thread. A
+    // picture found under a search path starting with "hd/" gets content scale 2. Null
+    // and one "TEXTURE: cannot load <path>" line when the picture is missing or its header
+    // is broken; a picture whose body turns out broken is logged so and shown transparent.
+    // Owned by the cache (retain to keep it).
     Texture2D* addImage(const std::string& relativePath);
+    // Uploads the loading pictures whose decode has finished, without waiting; called once
+    // a frame, so pictures reach the GPU a few at a time before they are first drawn.
+    void uploadDecoded();
     // Uploads `image` under `key`, or returns the texture already cached under `key`.
     // Null (logged) for a null image or when the upload fails.
     Texture2D* addImage(Image* image, const std::string& key);

@@ -1,0 +1,113 @@
+#include "renderer/PictureLoader.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "base/Log.h"
+#include "renderer/Image.h"
+
+namespace engine {
+
+PictureJob::PictureJob(std::string path, Image* image, PictureLoader& loader)
+    : _path(std::move(path)), _image(image), _loader(loader) {
+    _image->retain();
+}
+
+PictureJob::~PictureJob() {
+    _image->release();
+}
+
+void PictureJob::run() {
+    std::ifstream file(_path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                           std::istreambuf_iterator<char>());
+    if (bytes.empty() || !_image->initWithData(bytes.data(), bytes.size())) return;
+    _decoded = true;
+    opaque = _image->isOpaque();
+    hasOutline =
+        !opaque && computeVisibleOutline(_image->getData(), _image->getWidth(), _image->getHeight(), outline);
+    // In place: the texture then uploads these very bytes.
+    if (!opaque) _image->premultiplyAlpha();
+}
+
+Image* PictureJob::wait() {
+    std::unique_lock<std::mutex> lock(_loader._mutex);
+    if (_state == State::Queued) {
+        _state = State::Running;
+        lock.unlock();
+        run();
+        lock.lock();
+        _state = State::Done;
+    }
+    _loader._changed.wait(lock, [this] { return _state == State::Done; });
+    return _decoded ? _image : nullptr;
+}
+
+bool PictureJob::isDone() const {
+    std::lock_guard<std::mutex> lock(_loader._mutex);
+    return _state == State::Done;
+}
+
+PictureLoader& PictureLoader::instance() {
+    static PictureLoader loader;
+    return loader;
+}
+
+PictureLoader::PictureLoader() {
+    try {
+        _worker = std::thread([this] { work(); });
+    } catch (const std::system_error& error) {
+        logWarning("IMAGE: no worker thread (%s); pictures are decoded when first drawn", error.what());
+    }
+}
+
+PictureLoader::~PictureLoader() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+    }
+    _changed.notify_all();
+    if (_worker.joinable()) _worker.join();
+}
+
+std::shared_ptr<PictureJob> PictureLoader::load(const std::string& fullPath) {
+    std::shared_ptr<PictureJob> job(new PictureJob(fullPath, Image::create(), *this));
+    if (_worker.joinable()) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _queue.push_back(job);
+    }
+    _changed.notify_all();
+    return job;
+}
+
+void PictureLoader::dropFinished() {
+    std::vector<std::shared_ptr<PictureJob>> finished;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        finished.swap(_finished);
+    }
+}
+
+void PictureLoader::work() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    for (;;) {
+        _changed.wait(lock, [this] { return _stopping || !_queue.empty(); });
+        if (_stopping) return;
+        std::shared_ptr<PictureJob> job = std::move(_queue.front());
+        _queue.pop_front();
+        // The main thread may have taken it on while it waited in the queue.
+        if (job->_state == PictureJob::State::Queued) {
+            job->_state = PictureJob::State::Running;
+            lock.unlock();
+            job->run();
+            lock.lock();
+            job->_state = PictureJob::State::Done;
+            _changed.notify_all();
+        }
+        // The last reference may be this one: the picture is released on the main thread.
+        _finished.push_back(std::move(job));
+    }
+}
+
+}  // namespace engine

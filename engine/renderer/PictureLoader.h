@@ -1,0 +1,78 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "renderer/VisibleOutline.h"
+
+namespace engine {
+
+class Image;
+
+// One picture file being decoded, premultiplied and measured for its texture.
+class PictureJob {
+public:
+    ~PictureJob();
+    PictureJob(const PictureJob&) = delete;
+    PictureJob& operator=(const PictureJob&) = delete;
+
+    // The decoded picture, premultiplied, owned by the job; null when the file could not
+    // be read or decoded. Decodes it on this thread when the worker has not begun it, else
+    // waits for the worker. Main thread only.
+    Image* wait();
+    // True when wait() would return at once.
+    bool isDone() const;
+    const std::string& path() const { return _path; }
+
+    // Known once done: what the texture would otherwise work out from the pixels.
+    bool opaque = false;
+    bool hasOutline = false;
+    VisibleOutline outline;
+
+private:
+    friend class PictureLoader;
+    enum class State { Queued, Running, Done };
+    PictureJob(std::string path, Image* image, class PictureLoader& loader);
+    // Reads and decodes the file; touches only the job's own image.
+    void run();
+
+    std::string _path;
+    Image* _image;  // retained; released on the main thread
+    bool _decoded = false;
+    State _state = State::Queued;
+    PictureLoader& _loader;
+};
+
+// Decodes picture files on a worker thread, so a scene can be built while its pictures
+// are read, and each is ready, or nearly, by the time it is first drawn. Without a worker
+// (threads unavailable) every job is decoded when it is waited for.
+class PictureLoader {
+public:
+    static PictureLoader& instance();
+    ~PictureLoader();
+
+    // Queues the file at `fullPath` (already resolved). Main thread only; never null.
+    std::shared_ptr<PictureJob> load(const std::string& fullPath);
+    // Lets go of the jobs the worker has finished with: their pictures are released here,
+    // on the main thread.
+    void dropFinished();
+
+private:
+    friend class PictureJob;
+    PictureLoader();
+    void work();
+
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::deque<std::shared_ptr<PictureJob>> _queue;
+    std::vector<std::shared_ptr<PictureJob>> _finished;
+    bool _stopping = false;
+    std::thread _worker;
+};
+
+}  // namespace engine
