@@ -24,6 +24,11 @@
 namespace engine {
 
 namespace {
+// The new scene is drawn ahead in this many bands, one a frame, from when the veil is
+// this opaque: about the last ten frames before the midpoint of a one-second fade.
+constexpr int kAheadParts = 4;
+constexpr uint8_t kAheadVeil = 170;
+
 // A real-time frame longer than this (a stall, a debugger) advances the game by this
 // much only, so nothing jumps.
 constexpr double kLongestStep = 0.25;
@@ -107,6 +112,9 @@ void Director::replaceScene(Scene* scene) {
     if (auto* transition = dynamic_cast<TransitionFade*>(scene)) {
         _transition = transition;
         _fadeLayerStart = FadeLayerStart::FromScreen;
+        _nextParts = 0;
+        _nextDamage.invalidate();
+        _layerShowsIn = false;
         recordSceneShown(scene);
         transition->start(old);
         if (old) old->release();  // the transition holds it now
@@ -267,6 +275,17 @@ bool Director::drawFadeThroughLayer() {
         renderer->copyScreenToLayer(_fadeLayer->getTexture(), _fadeDamage);
     _fadeLayerStart = FadeLayerStart::AsItWas;
     const uint8_t veil = _transition ? _transition->getVeilOpacity() : 0;
+    if (_transition) {
+        Scene* in = _transition->getInScene();
+        if (shown != in && veil >= kAheadVeil && _nextParts < kAheadParts) drawAhead(in);
+        if (shown == in && !_layerShowsIn) {
+            _layerShowsIn = true;
+            if (_nextParts == kAheadParts && _nextDamage.hasFrame()) {
+                std::swap(_fadeLayer, _nextLayer);
+                std::swap(_fadeDamage, _nextDamage);
+            }
+        }
+    }
     if (veil < 255) {
         renderer->beginLayerFrame(_fadeLayer->getFramebuffer(), _fadeLayer->getTexture(), _fadeDamage);
         drawSceneContent(shown);
@@ -282,6 +301,26 @@ bool Director::drawFadeThroughLayer() {
     renderer->endScreenFrame(true);
     if (ending && !_transition) renderer->adoptLayerFrame(_fadeDamage);
     return true;
+}
+
+void Director::drawAhead(Scene* in) {
+    Renderer* renderer = Renderer::getInstance();
+    const int w = renderer->screenPixelsWide(), h = renderer->screenPixelsHigh();
+    if (_nextLayer && (_nextLayer->getPixelsWide() != w || _nextLayer->getPixelsHigh() != h))
+        releaseAndNull(_nextLayer);
+    if (!_nextLayer) {
+        assignRetained(_nextLayer, RenderTarget::create(w, h));
+        if (!_nextLayer) return;
+        _nextParts = 0;
+    }
+    // A part that could not be kept leaves the others unmatched: start again.
+    if (_nextParts > 0 && !_nextDamage.hasFrame()) _nextParts = 0;
+    const int top = h * _nextParts / kAheadParts, bottom = h * (_nextParts + 1) / kAheadParts;
+    renderer->beginLayerPart(_nextLayer->getFramebuffer(), _nextLayer->getTexture(), _nextDamage,
+                             {0, top, w, bottom - top});
+    drawSceneContent(in);
+    renderer->endLayerFrame();
+    ++_nextParts;
 }
 
 void Director::setAnimationInterval(double seconds) {

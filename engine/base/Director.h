@@ -123,6 +123,8 @@ private:
     // Draws the fade (and the frame after it) as its shown scene's layer under the veil;
     // false when there is no layer to draw through.
     bool drawFadeThroughLayer();
+    // Draws the next part of `in` into the layer drawn ahead.
+    void drawAhead(Scene* in);
     void cancelTouch();
 
     Scheduler _scheduler;
@@ -141,6 +143,12 @@ private:
     FadeLayerStart _fadeLayerStart = FadeLayerStart::AsItWas;
     // The first frame after a fade still goes through the layer.
     bool _fadeLayerEnding = false;
+    // The new scene, drawn ahead a part a frame while the old one fades out, and its
+    // record: at the midpoint it becomes the fade layer, so no frame draws it whole.
+    RenderTarget* _nextLayer = nullptr;
+    ScreenDamage _nextDamage;
+    int _nextParts = 0;
+    bool _layerShowsIn = false;
     Touch* _touch = nullptr;  // the finger down, retained; null when none or ignored
 
     float _contentScale = 1.f;

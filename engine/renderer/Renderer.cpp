@@ -376,6 +376,13 @@ void Renderer::beginLayerFrame(GLuint framebuffer, Texture2D* texture, ScreenDam
     beginRecording(damage);
 }
 
+void Renderer::beginLayerPart(GLuint framebuffer, Texture2D* texture, ScreenDamage& damage,
+                              const PixelRect& part) {
+    beginLayerFrame(framebuffer, texture, damage);
+    _recordingPart = true;
+    _recordPart = part;
+}
+
 void Renderer::endLayerFrame() {
     endRecording(true);
     popTarget();
@@ -452,8 +459,16 @@ void Renderer::endRecording(bool keepsPixels) {
     _recording = false;
     ScreenDamage& damage = *_recordDamage;
     const PixelRect screen = topRect();
-    if (!keepsPixels || _frameOrderBroken) damage.invalidate();
-    const std::vector<PixelRect> rects = damage.compare(_frame, screen);
+    std::vector<PixelRect> rects;
+    const bool part = _recordingPart;
+    _recordingPart = false;
+    if (part) {
+        if (damage.hasFrame() && !_frameOrderBroken) rects = damage.compare(_frame, screen);
+        rects.push_back(_recordPart.intersect(screen));
+    } else {
+        if (!keepsPixels || _frameOrderBroken) damage.invalidate();
+        rects = damage.compare(_frame, screen);
+    }
     redraw(rects);
     _pixelsRedrawn = 0;
     for (const PixelRect& r : rects) _pixelsRedrawn += r.area();
@@ -463,6 +478,8 @@ void Renderer::endRecording(bool keepsPixels) {
     }
     _frameRefs.clear();
     damage.keep(_frame, screen);
+    // The parts drawn before may not match this frame: the next part starts afresh.
+    if (part && _frameOrderBroken) damage.invalidate();
 }
 
 void Renderer::redraw(const std::vector<PixelRect>& rects) {

@@ -90,6 +90,12 @@ public:
     // `damage`. Drawn while no screen frame is being recorded; the layer is then shown
     // by drawing its texture.
     void beginLayerFrame(GLuint framebuffer, Texture2D* texture, ScreenDamage& damage);
+    // A layer frame drawn in part: what is recorded until endLayerFrame is drawn inside
+    // `part`, and where it changed since `damage`'s last frame when it has one (nothing
+    // else); `damage` then keeps it as its last frame, though the rest of the layer may
+    // still show older pixels. A layer drawn part by part over a few frames, each part
+    // this way, ends up as the last of those frames draws it whole.
+    void beginLayerPart(GLuint framebuffer, Texture2D* texture, ScreenDamage& damage, const PixelRect& part);
     void endLayerFrame();
     // Gives a layer (`texture` the screen's size, compared in `damage`) the screen's last
     // frame, pixels and record, so the layer's next frame draws only what changed since.
@@ -165,6 +171,8 @@ private:
     bool _recording = false;
     size_t _recordDepth = 1;  // the target stack's size while its top is recorded
     ScreenDamage* _recordDamage = nullptr;
+    bool _recordingPart = false;
+    PixelRect _recordPart;
     bool _frameOrderBroken = false;
     std::vector<ScreenItem> _frame;
     std::vector<ItemRefs> _frameRefs;

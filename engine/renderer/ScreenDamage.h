@@ -62,6 +62,8 @@ public:
     // `frame` becomes the previous frame (its contents are swapped out).
     void keep(std::vector<ScreenItem>& frame, const PixelRect& screen);
     void invalidate() { _valid = false; }
+    // False after invalidate() and before the first frame kept.
+    bool hasFrame() const { return _valid; }
 
     // How far past a changed item the comparison looks for the next matching one.
     static constexpr size_t kLookAhead = 8;

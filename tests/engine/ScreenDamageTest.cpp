@@ -316,10 +316,11 @@ TEST_F(PartialRedrawTest, EveryFrameOfAFadeEqualsTheWholeFrame) {
     EXPECT_TRUE(after == screen()) << "the first frame after the fade";
 }
 
-// A fade's layer starts as a copy of the screen and hands its record back at the end: with
-// still scenes, the first fade frame and the one after the fade draw only the layer's
-// quad, and the frame after that draws nothing.
-TEST_F(PartialRedrawTest, AFadeDrawsNeitherSceneAgainAtItsEnds) {
+// A fade's layer starts as a copy of the screen, takes the new scene drawn ahead in parts
+// at the midpoint and hands its record back at the end: with still scenes, the first fade
+// frame, the first to show the new scene and the one the fade ends in draw only the
+// layer's quad, and the frame after that draws nothing.
+TEST_F(PartialRedrawTest, AFadeDrawsNeitherSceneWholeAtItsEndsOrItsMidpoint) {
     engine::Director* director = engine::Director::getInstance();
     engine::Renderer* renderer = engine::Renderer::getInstance();
     engine::Texture2D* tex = checker(32, {200, 40, 40, 255}, {40, 40, 200, 255});
@@ -334,9 +335,13 @@ TEST_F(PartialRedrawTest, AFadeDrawsNeitherSceneAgainAtItsEnds) {
     };
     scene()->addChild(stillScene(50));
     frames(2);
-    director->replaceScene(engine::TransitionFade::create(0.5f, stillScene(300)));
+    auto* fade = engine::TransitionFade::create(0.5f, stillScene(300));
+    director->replaceScene(fade);
     frames(1);
     EXPECT_EQ(renderer->quadsLastFrame(), 1u) << "the first fade frame";
+    while (fade->getShownScene() != fade->getInScene()) frames(1);
+    frames(1);
+    EXPECT_EQ(renderer->quadsLastFrame(), 1u) << "the first frame to show the new scene, drawn ahead";
     while (director->isInTransition()) frames(1);
     EXPECT_EQ(renderer->quadsLastFrame(), 1u) << "the frame the fade ends in";
     const std::vector<unsigned char> ended = screen();
