@@ -8,6 +8,7 @@
 
 #include "BenchChanges.h"
 #include "BenchDabs.h"
+#include "BenchFill.h"
 #include "BenchMake.h"
 #include "BenchScenes.h"
 #include "BenchSpa.h"
@@ -43,11 +44,14 @@ bool runInChild(const char* which, const CommandLine& cl) {
 int runBenchmarks(const CommandLine& cl) {
     bool ok = true;
     if (cl.bench == "all") {
-        for (const char* which : {"sprites", "dabs", "scenes", "changes"}) ok = runInChild(which, cl) && ok;
+        for (const char* which : {"sprites", "dabs", "fill", "scenes", "changes"})
+            ok = runInChild(which, cl) && ok;
     } else if (cl.bench == "sprites") {
         ok = runSpritesBenchmark();
     } else if (cl.bench == "dabs") {
         ok = runDabsBenchmark();
+    } else if (cl.bench == "fill") {
+        ok = runFillBenchmark();
     } else if (cl.bench == "changes") {
         ok = runChangesBenchmark();
     } else {

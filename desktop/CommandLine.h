@@ -21,7 +21,7 @@ struct CommandLine {
     std::string dataDir;
     std::string picturesDir;
     std::string assetsDir;
-    std::string bench;  // empty: no benchmark; else "sprites", "dabs", "scenes" or "all"
+    std::string bench;  // empty: no benchmark; else "sprites", "dabs", "fill", "scenes", "changes" or "all"
     bool verbose = false;
     int princess = 1;     // the princess the demo chooses, 1 to 4
     long soakEvents = 0;  // 0: no soak; else the number of random inputs to play
