@@ -15,7 +15,16 @@ PictureJob::PictureJob(std::string path, Image* image, PictureLoader& loader)
 }
 
 PictureJob::~PictureJob() {
-    _image->release();
+    if (_image) _image->release();
+}
+
+void PictureJob::releaseImage() {
+    std::unique_lock<std::mutex> lock(_loader._mutex);
+    if (_state == State::Queued) _state = State::Done;
+    _loader._changed.wait(lock, [this] { return _state == State::Done; });
+    _decoded = false;
+    if (_image) _image->release();
+    _image = nullptr;
 }
 
 void PictureJob::run() {
@@ -105,7 +114,7 @@ void PictureLoader::work() {
             job->_state = PictureJob::State::Done;
             _changed.notify_all();
         }
-        // The last reference may be this one: the picture is released on the main thread.
+        // The last reference may be this one: the job goes on the main thread.
         _finished.push_back(std::move(job));
     }
 }

@@ -27,6 +27,10 @@ public:
     Image* wait();
     // True when wait() would return at once.
     bool isDone() const;
+    // Lets go of the picture now (after its upload, or when nobody wants it any more),
+    // waiting for the worker if it is decoding it; the job is then done and empty. Main
+    // thread only: pictures live and die there.
+    void releaseImage();
     const std::string& path() const { return _path; }
 
     // Known once done: what the texture would otherwise work out from the pixels.
@@ -42,7 +46,7 @@ private:
     void run();
 
     std::string _path;
-    Image* _image;  // retained; released on the main thread
+    Image* _image;  // retained; released on the main thread, null once released
     bool _decoded = false;
     State _state = State::Queued;
     PictureLoader& _loader;
@@ -58,8 +62,8 @@ public:
 
     // Queues the file at `fullPath` (already resolved). Main thread only; never null.
     std::shared_ptr<PictureJob> load(const std::string& fullPath);
-    // Lets go of the jobs the worker has finished with: their pictures are released here,
-    // on the main thread.
+    // Lets go of the jobs the worker has finished with (their pictures are released by
+    // their textures, on the main thread).
     void dropFinished();
 
 private:

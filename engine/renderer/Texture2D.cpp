@@ -87,8 +87,11 @@ void Texture2D::uploadLoaded() {
         _opaque = job->opaque;
         _hasOutline = job->hasOutline;
         _outline = job->outline;
-        if (allocate(image->getData())) return;
+        const bool uploaded = allocate(image->getData());
+        job->releaseImage();
+        if (uploaded) return;
     }
+    job->releaseImage();
     logError("TEXTURE: cannot load %s", _sourcePath.c_str());
     // Shown as nothing rather than as whatever an unfilled texture holds.
     _opaque = _hasOutline = false;
@@ -97,6 +100,7 @@ void Texture2D::uploadLoaded() {
 }
 
 Texture2D::~Texture2D() {
+    if (_job) _job->releaseImage();
     releaseAndNull(_keptImage);
 }
 
