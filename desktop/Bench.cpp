@@ -5,10 +5,12 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "BenchChanges.h"
 #include "BenchDabs.h"
 #include "BenchFill.h"
+#include "BenchFrames.h"
 #include "BenchMake.h"
 #include "BenchScenes.h"
 #include "BenchSpa.h"
@@ -25,13 +27,14 @@ bool runInChild(const char* which, const CommandLine& cl) {
     pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
-        std::string self = "/proc/self/exe";
-        if (cl.dataDir.empty()) {
-            execl(self.c_str(), "lumora", "--bench", which, static_cast<char*>(nullptr));
-        } else {
-            execl(self.c_str(), "lumora", "--bench", which, "--data-dir", cl.dataDir.c_str(),
-                  static_cast<char*>(nullptr));
-        }
+        std::vector<std::string> args = {"lumora", "--bench", which};
+        if (!cl.dataDir.empty()) args.insert(args.end(), {"--data-dir", cl.dataDir});
+        if (cl.sizeGiven)
+            args.insert(args.end(), {"--size", std::to_string(cl.width) + "x" + std::to_string(cl.height)});
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(&arg[0]);
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
         _exit(127);
     }
     int status = 0;
@@ -42,6 +45,7 @@ bool runInChild(const char* which, const CommandLine& cl) {
 }  // namespace
 
 int runBenchmarks(const CommandLine& cl) {
+    if (cl.sizeGiven) setBenchScreenSize(cl.width, cl.height);
     bool ok = true;
     if (cl.bench == "all") {
         for (const char* which : {"sprites", "dabs", "fill", "scenes", "changes"})

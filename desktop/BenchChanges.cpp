@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kViewW = 720, kViewH = 1280;
 // Frames the scene runs before the next change, so the change starts from a settled screen.
 constexpr int kSettleFrames = 30;
 // A change must begin and end within this many frames of its move (20 s).
@@ -170,7 +169,7 @@ bool playChanges() {
 
 bool runChangesBenchmark() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!benchView(kViewW, kViewH)) return false;
+    if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
     std::string folder = (std::filesystem::temp_directory_path() / "lumora-bench-XXXXXX").string();
     if (!mkdtemp(&folder[0])) return false;
     engine::FileUtils* files = engine::FileUtils::getInstance();

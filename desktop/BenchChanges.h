@@ -1,7 +1,7 @@
 #pragma once
 
 // Plays every scene change the game makes, in the order of a play-through with its
-// back and reset moves, at 720 x 1280 headless, and times every frame of each: the
+// back and reset moves, at 720 x 1280 (or the --size given) headless, and times every frame of each: the
 // frame the change starts in (the tap, which builds the next scene), every frame of
 // the fade, the midpoint (the first frame to show the new scene), the frame the fade
 // ends in and the one after. Prints one `RESULT name=change:<From>><To> tap_ms=N fade_ms_median=N

@@ -9,6 +9,23 @@
 #include "platform/GLView.h"
 #include "renderer/Renderer.h"
 
+namespace {
+int gBenchWide = 720, gBenchHigh = 1280;
+}  // namespace
+
+void setBenchScreenSize(int width, int height) {
+    gBenchWide = width;
+    gBenchHigh = height;
+}
+
+int benchScreenWide() {
+    return gBenchWide;
+}
+
+int benchScreenHigh() {
+    return gBenchHigh;
+}
+
 engine::GLView* benchView(int width, int height) {
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();

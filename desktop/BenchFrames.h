@@ -22,6 +22,11 @@ engine::GLView* benchView(int width, int height);
 // of only what changed since the last frame.
 double timedFrame(bool whole = false, const std::function<void()>& input = {});
 
+// The screen the scene benchmarks run at: 720 x 1280 unless set (`--bench ... --size`).
+void setBenchScreenSize(int width, int height);
+int benchScreenWide();
+int benchScreenHigh();
+
 // The value below which `fraction` of `values` lie (0 for none).
 double percentile(std::vector<double> values, double fraction);
 

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int kViewW = 720, kViewH = 1280;
 constexpr int kFacePaint = 5;
 // The painter lays a dab every quarter of the 64-point brush.
 constexpr int kDabStep = 16;
@@ -150,7 +149,7 @@ bool measure(Figures& out, int frames, int warmup) {
 
 bool runMakeBenchmark(int frames, int warmup) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!benchView(kViewW, kViewH)) return false;
+    if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
     engine::Director* director = engine::Director::getInstance();
 
     // The launch writes the database copy and the settings: keep them out of the

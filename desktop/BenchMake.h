@@ -1,6 +1,6 @@
 #pragma once
 
-// The make-up scene at 720 x 1280 with a stroke in progress. Launches the game into a
+// The make-up scene at 720 x 1280 (or the --size given) with a stroke in progress. Launches the game into a
 // temporary folder, builds the scene cold, picks the face-paint brush and drags its held
 // picture over the face: first one 12-point finger move a frame (the frame times), then
 // fifty 64-point moves a frame, four dabs each (the painting throughput). Prints

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int kViewW = 720, kViewH = 1280;
-
 engine::Scene* loadingScene() {
     engine::Scene* scene = engine::Scene::create();
     if (Loading* layer = Loading::scene()) scene->addChild(layer);
@@ -83,7 +81,7 @@ bool benchScene(const SceneEntry& entry, int frames, int warmup) {
 
 bool runScenesBenchmark(int frames, int warmup) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!benchView(kViewW, kViewH)) return false;
+    if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
     engine::Director* director = engine::Director::getInstance();
 
     // The launch writes the database copy and the settings: keep them out of the

@@ -6,7 +6,7 @@ namespace engine {
 class Scene;
 }
 
-// Builds each scene of the game at 720 x 1280 headless and runs it for a few seconds;
+// Builds each scene of the game at 720 x 1280 (or the --size given) headless and runs it for a few seconds;
 // prints one `RESULT name=scene:<Name> build_ms=N frame_ms_median=N frame_ms_p99=N
 // full_frame_ms_median=N full_frame_ms_p99=N rss_mb=N` line a scene: the frames as the
 // game draws them (only what changed) and, every other frame, drawn whole (as after a

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kViewW = 720, kViewH = 1280;
 constexpr int kFoamTool = 4, kSpongeTool = 5;
 
 using Clock = std::chrono::steady_clock;
@@ -97,7 +96,7 @@ bool runSpaBenchmark(const std::string& dataDir, int frames, int warmup) {
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    if (!benchView(kViewW, kViewH)) return false;
+    if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
     engine::Director* director = engine::Director::getInstance();
     GameApplication app;
     bool ok = app.applicationDidFinishLaunching();
@@ -110,7 +109,7 @@ bool runSpaBenchmark(const std::string& dataDir, int frames, int warmup) {
         if (scene) {
             director->replaceScene(scene);
             director->mainLoop();
-            engine::Renderer::getInstance()->readScreen(kViewW / 2, kViewH / 2, 1, 1);
+            engine::Renderer::getInstance()->readScreen(benchScreenWide() / 2, benchScreenHigh() / 2, 1, 1);
             buildMs = millisSince(start);
             spa = dynamic_cast<Spa*>(scene->getChildren().front());
         }
@@ -121,7 +120,7 @@ bool runSpaBenchmark(const std::string& dataDir, int frames, int warmup) {
     if (ok) {
         const engine::Vec2 face = spa->getArmature()
                                       ? spa->getArmature()->getPosition() + engine::Vec2(0.f, 140.f)
-                                      : engine::Vec2(kViewW / 2.f, kViewH / 2.f);
+                                      : engine::Vec2(benchScreenWide() / 2.f, benchScreenHigh() / 2.f);
         ok = dragTool(spa, kFoamTool, warmup, face, nullptr, nullptr) &&
              dragTool(spa, kFoamTool, frames / 2, face, &times, &wholeTimes) &&
              dragTool(spa, kSpongeTool, frames - frames / 2, face, &times, &wholeTimes);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The spa scene at 720 x 1280 with a tool being dragged over the face: the foam laid
+// The spa scene at 720 x 1280 (or the --size given) with a tool being dragged over the face: the foam laid
 // along a sweep, then the sponge wiping it with its bubbles. Launches the game into
 // `dataDir` (a temporary folder when empty), builds the scene and times every frame
 // until its pixels are on screen. Prints

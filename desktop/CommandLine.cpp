@@ -107,6 +107,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             const char* v = value(arg);
             if (!v) return false;
             if (!parseSize(v, out.width, out.height, error)) return false;
+            out.sizeGiven = true;
         } else {
             std::string* target = nullptr;
             if (!std::strcmp(arg, "--script"))

@@ -12,6 +12,7 @@ inline constexpr int kMaxFrameSide = 4096;
 struct CommandLine {
     int width = 640;
     int height = 960;
+    bool sizeGiven = false;
     bool headless = false;
     bool demo = false;
     bool help = false;
