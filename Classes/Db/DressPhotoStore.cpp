@@ -59,6 +59,19 @@ void rollback(DbConn* db) {
     db->statement("rollback");
 }
 
+// Gives the staged picture its album name without replacing a file already there: 0,
+// or the errno. A file system without hard links (the browser's) gets the name checked
+// first and the picture renamed; only this process writes that folder.
+int placeWithoutOverwrite(const std::string& staged, const std::string& target) {
+    if (::link(staged.c_str(), target.c_str()) == 0) return 0;
+    const int linkError = errno;
+    if (linkError != EMLINK && linkError != EPERM && linkError != ENOSYS && linkError != EOPNOTSUPP)
+        return linkError;
+    struct stat info;
+    if (::lstat(target.c_str(), &info) == 0) return EEXIST;
+    return ::rename(staged.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 std::string DressPhotoStore::fileNameFor(int id) {
@@ -121,13 +134,14 @@ int DressPhotoStore::addPhoto(engine::Image* image) {
     for (int attempt = 0; attempt < kIdAttempts && id > 0; ++attempt, id = id < INT_MAX ? id + 1 : 0) {
         if (!definitelyNoRow(db, id)) continue;
         const std::string candidate = folder + fileNameFor(id);
-        if (::link(staged.path().c_str(), candidate.c_str()) == 0) {
+        const int placed = placeWithoutOverwrite(staged.path(), candidate);
+        if (placed == 0) {
             path = candidate;
             break;
         }
-        if (errno != EEXIST) {
+        if (placed != EEXIST) {
             engine::logError("ALBUM: cannot place the album picture %s: %s", candidate.c_str(),
-                             std::strerror(errno));
+                             std::strerror(placed));
             break;
         }
     }
