@@ -8,13 +8,13 @@
 #include "Utils/MyAdManager.h"
 #include "Utils/UserManager.h"
 #include "Utils/ZRVisibleRect.h"
-#include "audio/AudioEngine.h"
-#include "base/Director.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "base/UserDefault.h"
-#include "nodes/Scene.h"
-#include "platform/GLView.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/UserDefault.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/GLView.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Application.h"
+#include "engine/platform/Application.h"
 
 // The application object: runs the launch sequence and reacts to the app going to
 // the background and coming back.

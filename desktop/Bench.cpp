@@ -15,8 +15,8 @@
 #include "BenchScenes.h"
 #include "BenchSpa.h"
 #include "BenchSprites.h"
-#include "base/FileUtils.h"
-#include "base/UserDefault.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/UserDefault.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "Db/DataManager.h"
 #include "Db/DressPhotoStore.h"
 #include "Scene/AlbumScene.h"
-#include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "base/FileUtils.h"
-#include "nodes/Scene.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/Scene.h"
 
 namespace {
 

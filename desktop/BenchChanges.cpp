@@ -16,13 +16,13 @@
 #include "Scene/Make.h"
 #include "Utils/ControlManager.h"
 #include "Utils/UserManager.h"
-#include "actions/TransitionFade.h"
-#include "audio/AudioEngine.h"
-#include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "base/FileUtils.h"
-#include "base/UserDefault.h"
-#include "nodes/Scene.h"
+#include "engine/actions/TransitionFade.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/UserDefault.h"
+#include "engine/nodes/Scene.h"
 
 namespace {
 

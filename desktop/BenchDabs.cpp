@@ -7,14 +7,14 @@
 
 #include "BenchFrames.h"
 #include "Scribble/ScribbleNode.h"
-#include "base/Director.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Scene.h"
-#include "nodes/Sprite.h"
-#include "platform/GLView.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "Scene/Dress.h"
 #include "Utils/UserManager.h"
 #include "Utils/ZRVisibleRect.h"
-#include "armature/Armature.h"
-#include "armature/ArmatureDataManager.h"
-#include "armature/Bone.h"
-#include "base/Director.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Scene.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/armature/Bone.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "BenchFrames.h"
-#include "nodes/VisibleRect.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
+#include "engine/nodes/VisibleRect.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace {
 

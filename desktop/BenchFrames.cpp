@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "base/Director.h"
-#include "platform/GLView.h"
-#include "renderer/Renderer.h"
+#include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Renderer.h"
 
 namespace {
 int gBenchWide = 720, gBenchHigh = 1280;

@@ -11,10 +11,10 @@
 #include "Scene/AlbumScene.h"
 #include "Scene/Dress.h"
 #include "Scene/ShowModel.h"
-#include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "base/FileUtils.h"
-#include "nodes/Scene.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/Scene.h"
 
 namespace {
 

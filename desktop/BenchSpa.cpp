@@ -14,14 +14,14 @@
 #include "Layer/RMPageView.h"
 #include "Scene/Spa.h"
 #include "Scribble/ScribbleArmatureNode.h"
-#include "armature/Armature.h"
-#include "base/Director.h"
-#include "base/FileUtils.h"
-#include "base/UserDefault.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Scene.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
+#include "engine/armature/Armature.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/UserDefault.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 
 namespace {
 

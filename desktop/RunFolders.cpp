@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <fstream>
 #include <vector>
 
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
-#include "base/Random.h"
-#include "math/AffineTransform.h"
-#include "nodes/Menu.h"
-#include "nodes/MenuItem.h"
-#include "nodes/Node.h"
-#include "nodes/Scene.h"
-#include "platform/Application.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Random.h"
+#include "engine/math/AffineTransform.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/Application.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define LUMORA_LEAK_CHECK 1

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "math/Geometry.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 class Node;

@@ -11,14 +11,14 @@
 #include "GameApplication.h"
 #include "RunFolders.h"
 #include "Soak.h"
-#include "base/Director.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "base/Trace.h"
-#include "nodes/Scene.h"
-#include "platform/GLView.h"
-#include "platform/SessionRunner.h"
-#include "platform/SessionScript.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/SessionRunner.h"
+#include "engine/platform/SessionScript.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <sys/time.h>
 
-#include "base/FileUtils.h"
-#include "base/Log.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/Image.h"
 #include "platform/ZRFileUtility.h"
 #include "platform/ZRSystemFunction.h"
-#include "renderer/Image.h"
 
 namespace {
 

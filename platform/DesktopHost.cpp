@@ -1,8 +1,8 @@
 #include "platform/DesktopHost.h"
 
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "base/Trace.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/SystemFunctionManager.h"
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "platform/DesktopHost.h"
 
 SystemFunctionManager* SystemFunctionManager::getInstance() {

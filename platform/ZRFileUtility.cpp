@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "platform/ZRSystemFunction.h"
 
 std::string ZRFileUtility::getStoragePath() {

@@ -32,7 +32,7 @@ foreach(desktop_form platform/GLView platform/FontRasterizer renderer/ImageCodec
   list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/${desktop_form}.cpp)
 endforeach()
 add_library(engine STATIC ${ENGINE_SOURCES})
-target_include_directories(engine PUBLIC engine)
+target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(engine SYSTEM PUBLIC ${host_headers} ${host_headers}/stb)
 
 add_library(sqlite3 STATIC ${LUMORA_SQLITE_DIR}/sqlite3.c)

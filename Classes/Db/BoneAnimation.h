@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 // One armature bone the spa or make-up scene prepares (a row of "spa" or "make").
 // Reference counted; a new record holds zeros and empty texts.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 // A dress category choice kept as play state; no query fills it.
 // Reference counted; a new record holds zeros and empty texts.

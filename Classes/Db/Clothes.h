@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 // One clothing category of the dress scene (a row of "dress").
 // Reference counted; a new record holds zeros and empty texts.

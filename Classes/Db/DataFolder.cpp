@@ -5,8 +5,8 @@
 #include "Db/DatabaseHelper.h"
 #include "Db/DressPhotoStore.h"
 #include "Utils/DataFolderLock.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 #include "platform/ZRFileUtility.h"
 
 namespace DataFolder {

@@ -8,7 +8,7 @@
 #include "Db/Operation.h"
 #include "Db/SqlText.h"
 #include "Db/ToolBar.h"
-#include "base/Vector.h"
+#include "engine/base/Vector.h"
 
 // Turns the rows of the content database into records. Each query takes the whole
 // statement (see SqlText.h), reads every column by name and returns one record per

@@ -9,8 +9,8 @@
 
 #include "Db/DressPhotoStore.h"
 
-#include "base/FileUtils.h"
-#include "base/Log.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 namespace {
 

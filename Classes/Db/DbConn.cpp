@@ -1,7 +1,7 @@
 #include "Db/DbConn.h"
 
-#include "base/FileUtils.h"
-#include "base/Log.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 DbConn* DbConn::getInstance() {
     static DbConn* instance = [] {

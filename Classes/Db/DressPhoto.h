@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 // One saved photo of the album (a row of "dressphoto"); the name is its file in the writable directory.
 // Reference counted; a new record holds zeros and empty texts.

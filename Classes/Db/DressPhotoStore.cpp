@@ -12,10 +12,10 @@
 #include "Db/DataManager.h"
 #include "Db/DbConn.h"
 #include "Db/SqlText.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "base/Trace.h"
-#include "renderer/Image.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/renderer/Image.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 // One effect a spa tool applies while it is used (a row of "operationspa").
 // Reference counted; a new record holds zeros and empty texts.

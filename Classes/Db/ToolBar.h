@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 // One tool of the spa or make-up tool pages (a row of "toolbarspa" or "toolbar").
 // Reference counted; a new record holds zeros and empty texts.

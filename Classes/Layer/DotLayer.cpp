@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "nodes/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace {
 constexpr const char* kDotPicture = "common/dot_1.png";

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Layer/ParentLayer.h"
-#include "math/Vec2.h"
+#include "engine/math/Vec2.h"
 
 // A row of page dots, 20 points apart from the layer's origin, with the dot of the
 // current page highlighted. Dot j (1-based) is a child sprite tagged 100 + j. Unlike

@@ -9,11 +9,11 @@
 #include "Utils/MyAdManager.h"
 #include "Utils/UserManager.h"
 #include "Utils/ZRVisibleRect.h"
-#include "base/EventDispatcher.h"
-#include "base/EventListenerTouchOneByOne.h"
-#include "base/Touch.h"
-#include "nodes/Sprite.h"
-#include "ui/Button.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Touch.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/ui/Button.h"
 
 namespace {
 constexpr int kCloseZ = 20;

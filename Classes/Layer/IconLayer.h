@@ -3,8 +3,8 @@
 #include <string>
 
 #include "Layer/ParentLayer.h"
-#include "ui/TableView.h"
-#include "ui/Widget.h"
+#include "engine/ui/TableView.h"
+#include "engine/ui/Widget.h"
 
 class IconLayerDelegate;
 

@@ -1,7 +1,7 @@
 #include "Layer/ParentLayer.h"
 
-#include "actions/Actions.h"
-#include "nodes/LayerColor.h"
+#include "engine/actions/Actions.h"
+#include "engine/nodes/LayerColor.h"
 
 namespace {
 constexpr uint8_t kVeilOpacity = 180;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nodes/Layer.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class Event;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <new>
 
-#include "base/EventDispatcher.h"
-#include "base/EventListenerTouchOneByOne.h"
-#include "base/Log.h"
-#include "base/Touch.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Log.h"
+#include "engine/base/Touch.h"
 
 namespace {
 constexpr const char* kNotifierKey = "RMPageView.performedAnimatedScroll";

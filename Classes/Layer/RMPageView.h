@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "Layer/RMPageViewDelegate.h"
-#include "ui/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;

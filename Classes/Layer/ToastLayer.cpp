@@ -4,13 +4,13 @@
 #include <new>
 
 #include "Utils/ZRVisibleRect.h"
-#include "actions/Actions.h"
-#include "actions/TransitionFade.h"
-#include "base/Director.h"
-#include "base/Log.h"
-#include "nodes/Label.h"
-#include "nodes/LayerColor.h"
-#include "nodes/Scene.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/TransitionFade.h"
+#include "engine/base/Director.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Scene.h"
 #include "platform/SystemFunctionManager.h"
 
 namespace {

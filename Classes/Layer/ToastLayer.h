@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "nodes/Layer.h"
+#include "engine/nodes/Layer.h"
 
 // A short message shown over the running scene: a dark rounded strip with the text in
 // the lower part of the screen that fades in, stays a moment, fades out and removes

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Scene/ParentScene.h"
-#include "ui/PageView.h"
+#include "engine/ui/PageView.h"
 
 class DotLayer;
 

@@ -6,7 +6,7 @@
 #include "Db/Clothes.h"
 #include "Layer/IconLayerDelegate.h"
 #include "Scene/ParentScene.h"
-#include "base/Vector.h"
+#include "engine/base/Vector.h"
 
 class Category1;
 

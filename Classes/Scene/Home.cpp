@@ -4,12 +4,12 @@
 
 #include "Layer/DialogLayer.h"
 #include "Utils/MyAdManager.h"
-#include "audio/AudioEngine.h"
-#include "base/EventKeyboard.h"
-#include "base/UserDefault.h"
-#include "nodes/Scene.h"
-#include "nodes/SpriteFrameCache.h"
-#include "renderer/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/base/UserDefault.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace {
 constexpr int kButtonZ = 20;

@@ -4,8 +4,8 @@
 
 #include "Utils/ControlManager.h"
 #include "Utils/ZRVisibleRect.h"
-#include "actions/Actions.h"
-#include "nodes/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/nodes/Sprite.h"
 #include "platform/ZRSystemFunction.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "math/Vec2.h"
-#include "nodes/Layer.h"
+#include "engine/math/Vec2.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 class Node;

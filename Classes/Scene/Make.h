@@ -6,8 +6,8 @@
 #include "Layer/RMPageViewDelegate.h"
 #include "Scene/ParentScene.h"
 #include "Scribble/Scribble.h"
-#include "base/Map.h"
-#include "math/Geometry.h"
+#include "engine/base/Map.h"
+#include "engine/math/Geometry.h"
 
 class DotLayer;
 class ScribbleArmatureNode;

@@ -3,14 +3,14 @@
 #include "Scene/Make.h"
 #include "Utils/ControlManager.h"
 #include "Utils/UserManager.h"
-#include "armature/Armature.h"
-#include "armature/ArmatureAnimation.h"
-#include "armature/Bone.h"
-#include "base/EventKeyboard.h"
-#include "base/Log.h"
-#include "nodes/Layer.h"
-#include "nodes/RenderTexture.h"
-#include "renderer/Renderer.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/Bone.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/renderer/Renderer.h"
 
 namespace {
 constexpr float kNextShowDelay = 0.2f;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Layer/DialogDelegate.h"
-#include "math/Geometry.h"
-#include "nodes/Layer.h"
-#include "ui/Widget.h"
+#include "engine/math/Geometry.h"
+#include "engine/nodes/Layer.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 class Button;

@@ -6,9 +6,9 @@
 #include "Layer/DialogDelegate.h"
 #include "Layer/RMPageViewDelegate.h"
 #include "Scene/ParentScene.h"
-#include "base/Map.h"
-#include "base/Vector.h"
-#include "math/Geometry.h"
+#include "engine/base/Map.h"
+#include "engine/base/Vector.h"
+#include "engine/math/Geometry.h"
 
 class DotLayer;
 class Operation;

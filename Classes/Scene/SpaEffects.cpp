@@ -7,10 +7,10 @@
 #include "Db/Operation.h"
 #include "Scene/Spa.h"
 #include "Utils/ZRVisibleRect.h"
-#include "actions/Actions.h"
-#include "armature/Armature.h"
-#include "armature/Bone.h"
-#include "nodes/Sprite.h"
+#include "engine/actions/Actions.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
+#include "engine/nodes/Sprite.h"
 
 namespace {
 

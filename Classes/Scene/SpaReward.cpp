@@ -2,9 +2,9 @@
 
 #include "Scene/Spa.h"
 #include "Utils/ZRVisibleRect.h"
-#include "actions/Actions.h"
-#include "audio/AudioEngine.h"
-#include "particles/ParticleSystemQuad.h"
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/particles/ParticleSystemQuad.h"
 
 namespace {
 constexpr int kCelebrationZ = 60;

@@ -4,17 +4,17 @@
 
 #include "Scribble/ScribbleAssert.h"
 #include "Scribble/ScribbleShaders.h"
-#include "base/Log.h"
-#include "base/NotificationCenter.h"
-#include "math/AffineTransform.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
-#include "renderer/GL.h"
-#include "renderer/GLProgram.h"
-#include "renderer/GLProgramCache.h"
-#include "renderer/GLProgramState.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/math/AffineTransform.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/GL.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 using engine::RenderTexture;
 using engine::Sprite;

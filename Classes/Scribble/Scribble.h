@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "math/Vec2.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 class GLProgram;

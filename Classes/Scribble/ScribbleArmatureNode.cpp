@@ -1,9 +1,9 @@
 #include "Scribble/ScribbleArmatureNode.h"
 
 #include "Scribble/ScribbleAssert.h"
-#include "armature/Armature.h"
-#include "armature/Bone.h"
-#include "base/EventListenerTouchOneByOne.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
 
 using engine::Vec2;
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Scribble/ScribbleTouchNode.h"
-#include "armature/ArmatureData.h"
-#include "math/AffineTransform.h"
+#include "engine/armature/ArmatureData.h"
+#include "engine/math/AffineTransform.h"
 
 namespace engine {
 class Bone;

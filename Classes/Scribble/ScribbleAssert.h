@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 // Reports a broken precondition of the painting engine through the engine's assertion
 // log (message, source file, operation, line) and carries on. `file` names the module

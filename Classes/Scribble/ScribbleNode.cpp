@@ -1,10 +1,10 @@
 #include "Scribble/ScribbleNode.h"
 
 #include "Scribble/ScribbleAssert.h"
-#include "base/Log.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
-#include "renderer/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/TextureCache.h"
 
 using engine::Size;
 using engine::Sprite;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Scribble/Scribble.h"
-#include "base/Map.h"
-#include "math/Geometry.h"
-#include "nodes/Node.h"
+#include "engine/base/Map.h"
+#include "engine/math/Geometry.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 class RenderTexture;

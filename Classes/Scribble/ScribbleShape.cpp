@@ -2,8 +2,8 @@
 
 #include "Scribble/ScribbleAssert.h"
 #include "Scribble/ScribbleShaders.h"
-#include "nodes/Sprite.h"
-#include "renderer/GLProgramState.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/GLProgramState.h"
 
 namespace {
 const char* const kFile = "Classes/Scribble/ScribbleShape";

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Scribble/Scribble.h"
-#include "math/Color.h"
+#include "engine/math/Color.h"
 
 // A painter that also clips every dab to a shape picture (its non-transparent texels)
 // and can paint one solid colour instead of copying a target picture. The shape and

@@ -1,8 +1,8 @@
 #include "Scribble/ScribbleShapeNode.h"
 
 #include "Scribble/ScribbleAssert.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
 
 namespace {
 const char* const kFile = "Classes/Scribble/ScribbleShapeNode";

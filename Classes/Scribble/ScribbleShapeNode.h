@@ -4,7 +4,7 @@
 
 #include "Scribble/ScribbleNode.h"
 #include "Scribble/ScribbleShape.h"
-#include "math/Color.h"
+#include "engine/math/Color.h"
 
 // A canvas node whose painter clips every dab to a shape picture (ScribbleShape) and
 // can paint a solid colour instead of a target picture. Its canvas is shown with

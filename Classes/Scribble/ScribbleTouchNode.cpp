@@ -1,8 +1,8 @@
 #include "Scribble/ScribbleTouchNode.h"
 
-#include "base/EventDispatcher.h"
-#include "base/EventListenerTouchOneByOne.h"
-#include "base/Touch.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Touch.h"
 
 ScribbleTouchNode* ScribbleTouchNode::create(const engine::Size& size) {
     return finishCreate(new ScribbleTouchNode(), size);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Utils/SpriteCallback.h"
-#include "nodes/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;

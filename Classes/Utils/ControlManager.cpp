@@ -9,9 +9,9 @@
 #include "Scene/Select.h"
 #include "Scene/ShowModel.h"
 #include "Scene/Spa.h"
-#include "actions/TransitionFade.h"
-#include "base/Director.h"
-#include "nodes/Scene.h"
+#include "engine/actions/TransitionFade.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
 
 namespace {
 

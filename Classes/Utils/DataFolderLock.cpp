@@ -9,7 +9,7 @@
 #include <cstring>
 #include <thread>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

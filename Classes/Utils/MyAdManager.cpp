@@ -1,7 +1,7 @@
 #include "Utils/MyAdManager.h"
 
 #include "Utils/ControlManager.h"
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "platform/SystemFunctionManager.h"
 
 namespace {

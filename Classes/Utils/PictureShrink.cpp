@@ -1,9 +1,9 @@
 #include "Utils/PictureShrink.h"
 
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 ShrunkPicture shrinkPicture(engine::Sprite* picture, float scale) {
     ShrunkPicture result;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nodes/MenuItem.h"
+#include "engine/nodes/MenuItem.h"
 
 // One callback slot of a touch sprite: a target and a member function of it taking the
 // sender. The target is not retained: the owner of the sprite is the target and an

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "math/Geometry.h"
-#include "nodes/Node.h"
-#include "ui/Widget.h"
+#include "engine/math/Geometry.h"
+#include "engine/nodes/Node.h"
+#include "engine/ui/Widget.h"
 
 bool isTouchOnNode(const engine::Node* node, const engine::Vec2& worldPoint) {
     if (!node) return false;

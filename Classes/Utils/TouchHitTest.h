@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/Vec2.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 class Node;

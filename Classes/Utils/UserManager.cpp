@@ -2,10 +2,10 @@
 
 #include "Db/Clothes.h"
 #include "Db/Salon.h"
-#include "base/Ref.h"
-#include "nodes/Layer.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
+#include "engine/base/Ref.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
 
 UserManager* UserManager::getInstance() {
     static UserManager* instance = new UserManager();

@@ -1,6 +1,6 @@
 #include "Utils/ZRVisibleRect.h"
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 engine::Size ZRVisibleRect::s_frameSize;
 engine::Size ZRVisibleRect::s_designSize;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "math/Geometry.h"
-#include "math/Vec2.h"
-#include "nodes/Node.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
+#include "engine/nodes/Node.h"
 
 // Screen adaptation. Layout is written for a design area (640 x 960) centred in a
 // real design area with the screen's aspect ratio; this class computes that area once

@@ -1,4 +1,4 @@
-#include "actions/ActionEase.h"
+#include "engine/actions/ActionEase.h"
 
 #include <cmath>
 

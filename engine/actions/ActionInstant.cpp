@@ -1,6 +1,6 @@
-#include "actions/ActionInstant.h"
+#include "engine/actions/ActionInstant.h"
 
-#include "nodes/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "actions/Action.h"
-#include "math/Vec2.h"
+#include "engine/actions/Action.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "actions/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/Action.h"
+#include "engine/actions/Action.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "actions/ActionManager.h"
+#include "engine/actions/ActionManager.h"
 
 #include <algorithm>
 
-#include "actions/Action.h"
-#include "base/Log.h"
-#include "nodes/Node.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

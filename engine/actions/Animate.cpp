@@ -1,12 +1,12 @@
-#include "actions/Animate.h"
+#include "engine/actions/Animate.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "actions/Animation.h"
-#include "base/Log.h"
-#include "nodes/Sprite.h"
-#include "nodes/SpriteFrame.h"
+#include "engine/actions/Animation.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
 
 namespace engine {
 

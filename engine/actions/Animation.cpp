@@ -1,11 +1,11 @@
-#include "actions/Animation.h"
+#include "engine/actions/Animation.h"
 
 #include <algorithm>
 
-#include "base/Log.h"
-#include "nodes/SpriteFrame.h"
-#include "renderer/Texture2D.h"
-#include "renderer/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace engine {
 

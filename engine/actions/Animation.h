@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Vector.h"
-#include "math/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vector.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 

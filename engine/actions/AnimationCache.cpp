@@ -1,6 +1,6 @@
-#include "actions/AnimationCache.h"
+#include "engine/actions/AnimationCache.h"
 
-#include "actions/Animation.h"
+#include "engine/actions/Animation.h"
 
 namespace engine {
 

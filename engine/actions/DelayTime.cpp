@@ -1,4 +1,4 @@
-#include "actions/DelayTime.h"
+#include "engine/actions/DelayTime.h"
 
 namespace engine {
 

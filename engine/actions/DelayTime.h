@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 
 namespace engine {
 

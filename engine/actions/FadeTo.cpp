@@ -1,9 +1,9 @@
-#include "actions/FadeTo.h"
+#include "engine/actions/FadeTo.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "nodes/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

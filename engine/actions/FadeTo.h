@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "actions/ActionInterval.h"
+#include "engine/actions/ActionInterval.h"
 
 namespace engine {
 

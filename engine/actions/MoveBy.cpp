@@ -1,6 +1,6 @@
-#include "actions/MoveBy.h"
+#include "engine/actions/MoveBy.h"
 
-#include "nodes/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

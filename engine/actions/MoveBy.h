@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ActionInterval.h"
-#include "math/Vec2.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

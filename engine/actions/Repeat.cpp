@@ -1,4 +1,4 @@
-#include "actions/Repeat.h"
+#include "engine/actions/Repeat.h"
 
 #include <algorithm>
 

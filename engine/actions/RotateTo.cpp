@@ -1,8 +1,8 @@
-#include "actions/RotateTo.h"
+#include "engine/actions/RotateTo.h"
 
 #include <cmath>
 
-#include "nodes/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "actions/ScaleTo.h"
+#include "engine/actions/ScaleTo.h"
 
-#include "nodes/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

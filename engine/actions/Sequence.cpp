@@ -1,4 +1,4 @@
-#include "actions/Sequence.h"
+#include "engine/actions/Sequence.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "actions/Spawn.h"
+#include "engine/actions/Spawn.h"
 
 #include <algorithm>
 

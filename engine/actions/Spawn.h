@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "actions/ActionInterval.h"
-#include "base/Vector.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Vector.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "actions/TintTo.h"
+#include "engine/actions/TintTo.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "nodes/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "actions/ActionInterval.h"
-#include "math/Color.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "actions/TransitionFade.h"
+#include "engine/actions/TransitionFade.h"
 
 #include <algorithm>
 
-#include "actions/ActionInterval.h"
-#include "base/Director.h"
-#include "nodes/VisibleRect.h"
-#include "renderer/Renderer.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/VisibleRect.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 

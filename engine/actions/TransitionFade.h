@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "math/Color.h"
-#include "nodes/Scene.h"
+#include "engine/math/Color.h"
+#include "engine/nodes/Scene.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "armature/Armature.h"
+#include "engine/armature/Armature.h"
 
 #include <algorithm>
 
-#include "armature/ArmatureAnimation.h"
-#include "armature/ArmatureDataManager.h"
-#include "armature/Bone.h"
-#include "base/Log.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/armature/Bone.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "armature/ArmatureData.h"
-#include "base/Map.h"
-#include "base/Vector.h"
-#include "nodes/Node.h"
+#include "engine/armature/ArmatureData.h"
+#include "engine/base/Map.h"
+#include "engine/base/Vector.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

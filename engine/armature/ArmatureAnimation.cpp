@@ -1,11 +1,11 @@
-#include "armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureAnimation.h"
 
 #include <cmath>
 
-#include "armature/Armature.h"
-#include "armature/Bone.h"
-#include "armature/MovementTween.h"
-#include "base/Log.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
+#include "engine/armature/MovementTween.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "armature/ArmatureData.h"
-#include "base/Ref.h"
+#include "engine/armature/ArmatureData.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "armature/ArmatureData.h"
+#include "engine/armature/ArmatureData.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "math/AffineTransform.h"
+#include "engine/math/AffineTransform.h"
 
 namespace engine {
 

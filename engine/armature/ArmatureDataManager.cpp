@@ -1,8 +1,8 @@
-#include "armature/ArmatureDataManager.h"
+#include "engine/armature/ArmatureDataManager.h"
 
-#include "armature/ArmatureFileParser.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
+#include "engine/armature/ArmatureFileParser.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "armature/ArmatureData.h"
+#include "engine/armature/ArmatureData.h"
 
 namespace engine {
 

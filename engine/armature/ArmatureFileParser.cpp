@@ -1,4 +1,4 @@
-#include "armature/ArmatureFileParser.h"
+#include "engine/armature/ArmatureFileParser.h"
 
 #include <algorithm>
 #include <cmath>

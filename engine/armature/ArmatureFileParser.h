@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "armature/ArmatureData.h"
+#include "engine/armature/ArmatureData.h"
 
 namespace engine {
 

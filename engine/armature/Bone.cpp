@@ -1,12 +1,12 @@
-#include "armature/Bone.h"
+#include "engine/armature/Bone.h"
 
 #include <cmath>
 
-#include "armature/Armature.h"
-#include "armature/MovementTween.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "nodes/Sprite.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/MovementTween.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "armature/ArmatureData.h"
-#include "base/Ref.h"
-#include "math/AffineTransform.h"
+#include "engine/armature/ArmatureData.h"
+#include "engine/base/Ref.h"
+#include "engine/math/AffineTransform.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "armature/MovementTween.h"
+#include "engine/armature/MovementTween.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "armature/ArmatureData.h"
+#include "engine/armature/ArmatureData.h"
 
 namespace engine {
 

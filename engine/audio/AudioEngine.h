@@ -1,7 +1,7 @@
 #pragma once
 
 #ifndef __EMSCRIPTEN__
-#include "audio/MixerHandles.h"
+#include "engine/audio/MixerHandles.h"
 #endif
 
 #include <array>

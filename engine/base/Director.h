@@ -3,12 +3,12 @@
 #include <chrono>
 #include <string>
 
-#include "actions/ActionManager.h"
-#include "base/EventDispatcher.h"
-#include "base/Scheduler.h"
-#include "base/Touch.h"
-#include "math/Geometry.h"
-#include "renderer/ScreenDamage.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Scheduler.h"
+#include "engine/base/Touch.h"
+#include "engine/math/Geometry.h"
+#include "engine/renderer/ScreenDamage.h"
 
 namespace engine {
 

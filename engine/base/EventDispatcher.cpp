@@ -1,15 +1,15 @@
-#include "base/EventDispatcher.h"
+#include "engine/base/EventDispatcher.h"
 
 #include <algorithm>
 
-#include "base/Director.h"
-#include "base/EventKeyboard.h"
-#include "base/EventListenerKeyboard.h"
-#include "base/EventListenerTouchOneByOne.h"
-#include "base/EventTouch.h"
-#include "base/Log.h"
-#include "base/Touch.h"
-#include "nodes/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/base/EventListenerKeyboard.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/EventTouch.h"
+#include "engine/base/Log.h"
+#include "engine/base/Touch.h"
+#include "engine/nodes/Scene.h"
 
 namespace engine {
 

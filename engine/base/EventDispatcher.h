@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/EventListener.h"
+#include "engine/base/EventListener.h"
 
 namespace engine {
 

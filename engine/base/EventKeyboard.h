@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Event.h"
+#include "engine/base/Event.h"
 
 namespace engine {
 

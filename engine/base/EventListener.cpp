@@ -1,5 +1,5 @@
-#include "base/EventListenerKeyboard.h"
-#include "base/EventListenerTouchOneByOne.h"
+#include "engine/base/EventListenerKeyboard.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
 
 namespace engine {
 

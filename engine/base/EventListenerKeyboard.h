@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "base/EventListener.h"
+#include "engine/base/EventListener.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "base/EventListener.h"
+#include "engine/base/EventListener.h"
 
 namespace engine {
 

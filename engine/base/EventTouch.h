@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "base/Event.h"
+#include "engine/base/Event.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "base/FileUtils.h"
+#include "engine/base/FileUtils.h"
 
-#include "base/Log.h"
-#include "base/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 
 #include <dirent.h>
 #include <fcntl.h>

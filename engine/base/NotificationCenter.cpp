@@ -1,4 +1,4 @@
-#include "base/NotificationCenter.h"
+#include "engine/base/NotificationCenter.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "base/Random.h"
+#include "engine/base/Random.h"
 
 #include <random>
 

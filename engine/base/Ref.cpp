@@ -1,9 +1,9 @@
-#include "base/Ref.h"
+#include "engine/base/Ref.h"
 
 #include <algorithm>
 
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

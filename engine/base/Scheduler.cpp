@@ -1,8 +1,8 @@
-#include "base/Scheduler.h"
+#include "engine/base/Scheduler.h"
 
 #include <algorithm>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

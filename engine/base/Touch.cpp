@@ -1,4 +1,4 @@
-#include "base/Touch.h"
+#include "engine/base/Touch.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Ref.h"
-#include "math/Vec2.h"
+#include "engine/base/Ref.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "base/Trace.h"
+#include "engine/base/Trace.h"
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 #include <cerrno>
 #include <cmath>

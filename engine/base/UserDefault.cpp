@@ -1,7 +1,7 @@
-#include "base/UserDefault.h"
+#include "engine/base/UserDefault.h"
 
-#include "base/FileUtils.h"
-#include "base/Log.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <climits>

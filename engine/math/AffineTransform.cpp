@@ -1,4 +1,4 @@
-#include "math/AffineTransform.h"
+#include "engine/math/AffineTransform.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/Geometry.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "math/Color.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "math/Mat4.h"
+#include "engine/math/Mat4.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/AffineTransform.h"
+#include "engine/math/AffineTransform.h"
 
 namespace engine {
 

@@ -1,16 +1,16 @@
-#include "nodes/Label.h"
+#include "engine/nodes/Label.h"
 
 #include <cmath>
 #include <set>
 
-#include "base/Director.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "platform/FontRasterizer.h"
-#include "platform/GLView.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FontRasterizer.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace engine {
 

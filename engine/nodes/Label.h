@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "base/TextAlignment.h"
-#include "math/Color.h"
-#include "math/Geometry.h"
-#include "nodes/Node.h"
+#include "engine/base/TextAlignment.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "nodes/Layer.h"
+#include "engine/nodes/Layer.h"
 
-#include "base/Director.h"
+#include "engine/base/Director.h"
 
 namespace engine {
 

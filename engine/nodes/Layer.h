@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nodes/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "nodes/LayerColor.h"
+#include "engine/nodes/LayerColor.h"
 
-#include "base/Director.h"
-#include "nodes/VisibleRect.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/VisibleRect.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "math/Color.h"
-#include "nodes/Layer.h"
-#include "renderer/Renderer.h"
+#include "engine/math/Color.h"
+#include "engine/nodes/Layer.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
-#include "nodes/Menu.h"
+#include "engine/nodes/Menu.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
-#include "base/EventListenerTouchOneByOne.h"
-#include "base/Touch.h"
-#include "nodes/MenuItem.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Touch.h"
+#include "engine/nodes/MenuItem.h"
 
 namespace engine {
 

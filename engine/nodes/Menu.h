@@ -2,8 +2,8 @@
 
 #include <initializer_list>
 
-#include "base/Vector.h"
-#include "nodes/Layer.h"
+#include "engine/base/Vector.h"
+#include "engine/nodes/Layer.h"
 
 namespace engine {
 

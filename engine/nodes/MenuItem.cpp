@@ -1,6 +1,6 @@
-#include "nodes/MenuItem.h"
+#include "engine/nodes/MenuItem.h"
 
-#include "nodes/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 

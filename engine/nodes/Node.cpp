@@ -1,18 +1,18 @@
-#include "nodes/Node.h"
+#include "engine/nodes/Node.h"
 
 #include <cmath>
 #include <unordered_map>
 
-#include "actions/Action.h"
-#include "actions/ActionManager.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
-#include "base/Log.h"
-#include "base/Scheduler.h"
-#include "base/Touch.h"
-#include "renderer/GLProgram.h"
-#include "renderer/GLProgramState.h"
-#include "renderer/Renderer.h"
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/Log.h"
+#include "engine/base/Scheduler.h"
+#include "engine/base/Touch.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 

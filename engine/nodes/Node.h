@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "base/Ref.h"
-#include "base/Vector.h"
-#include "math/AffineTransform.h"
-#include "math/Color.h"
-#include "math/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vector.h"
+#include "engine/math/AffineTransform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 

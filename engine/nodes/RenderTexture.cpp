@@ -1,14 +1,14 @@
-#include "nodes/RenderTexture.h"
+#include "engine/nodes/RenderTexture.h"
 
-#include "base/Director.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "base/NotificationCenter.h"
-#include "base/Trace.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
-#include "renderer/RenderTarget.h"
-#include "renderer/Renderer.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/base/Trace.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTarget.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "nodes/Scene.h"
+#include "engine/nodes/Scene.h"
 
-#include "base/Director.h"
+#include "engine/base/Director.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "nodes/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

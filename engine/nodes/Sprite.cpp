@@ -1,15 +1,15 @@
-#include "nodes/Sprite.h"
-#include "renderer/VisibleOutline.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/VisibleOutline.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "base/Log.h"
-#include "nodes/SpriteFrame.h"
-#include "nodes/SpriteFrameCache.h"
-#include "nodes/VisibleRect.h"
-#include "renderer/Texture2D.h"
-#include "renderer/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/nodes/VisibleRect.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "math/Color.h"
-#include "nodes/Node.h"
-#include "renderer/Renderer.h"
+#include "engine/math/Color.h"
+#include "engine/nodes/Node.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 

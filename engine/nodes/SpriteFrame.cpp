@@ -1,7 +1,7 @@
-#include "nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrame.h"
 
-#include "renderer/Texture2D.h"
-#include "renderer/TextureCache.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/Ref.h"
-#include "math/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "nodes/SpriteFrameCache.h"
+#include "engine/nodes/SpriteFrameCache.h"
 
 #include <vector>
 
-#include "nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrame.h"
 
 namespace engine {
 

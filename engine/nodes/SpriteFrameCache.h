@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/Map.h"
+#include "engine/base/Map.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "nodes/VisibleRect.h"
+#include "engine/nodes/VisibleRect.h"
 
 #include <utility>
 

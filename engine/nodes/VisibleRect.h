@@ -1,7 +1,7 @@
 #pragma once
 
-#include "math/Geometry.h"
-#include "math/Mat4.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Mat4.h"
 
 namespace engine {
 

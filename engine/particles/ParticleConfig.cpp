@@ -1,9 +1,9 @@
-#include "particles/ParticleConfig.h"
+#include "engine/particles/ParticleConfig.h"
 
 #include <cmath>
 #include <map>
 
-#include "particles/PlistReader.h"
+#include "engine/particles/PlistReader.h"
 
 namespace engine {
 

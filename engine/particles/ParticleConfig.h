@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "math/Color.h"
-#include "math/Vec2.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

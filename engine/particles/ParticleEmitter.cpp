@@ -1,9 +1,9 @@
-#include "particles/ParticleEmitter.h"
+#include "engine/particles/ParticleEmitter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "base/Random.h"
+#include "engine/base/Random.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Vec2.h"
-#include "particles/ParticleConfig.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+#include "engine/particles/ParticleConfig.h"
 
 namespace engine {
 

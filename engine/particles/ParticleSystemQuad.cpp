@@ -1,12 +1,12 @@
-#include "particles/ParticleSystemQuad.h"
+#include "engine/particles/ParticleSystemQuad.h"
 
 #include <cmath>
 
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
-#include "renderer/TextureCache.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "nodes/Node.h"
-#include "particles/ParticleConfig.h"
-#include "particles/ParticleEmitter.h"
+#include "engine/nodes/Node.h"
+#include "engine/particles/ParticleConfig.h"
+#include "engine/particles/ParticleEmitter.h"
 
 namespace engine {
 

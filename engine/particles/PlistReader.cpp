@@ -1,4 +1,4 @@
-#include "particles/PlistReader.h"
+#include "engine/particles/PlistReader.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "platform/Application.h"
+#include "engine/platform/Application.h"
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/FontRasterizer.h"
+#include "engine/platform/FontRasterizer.h"
 
 #include <SDL_ttf.h>
 
@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "base/Log.h"
-#include "platform/TextLayout.h"
+#include "engine/base/Log.h"
+#include "engine/platform/TextLayout.h"
 
 namespace engine {
 

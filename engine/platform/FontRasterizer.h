@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "base/TextAlignment.h"
-#include "math/Color.h"
+#include "engine/base/TextAlignment.h"
+#include "engine/math/Color.h"
 
 namespace engine {
 

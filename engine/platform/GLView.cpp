@@ -1,14 +1,14 @@
-#include "platform/GLView.h"
+#include "engine/platform/GLView.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/Log.h"
-#include "renderer/GLStateCache.h"
-#include "renderer/RenderTarget.h"
-#include "renderer/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/RenderTarget.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
-#include "base/Touch.h"
-#include "math/Geometry.h"
-#include "math/Mat4.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Touch.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Mat4.h"
 
 struct SDL_Window;
 

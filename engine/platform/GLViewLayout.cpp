@@ -1,10 +1,10 @@
 // The platform-independent half of GLView: design resolution, what part of the world
 // the surface shows, and the mapping of window points to world points.
-#include "platform/GLView.h"
+#include "engine/platform/GLView.h"
 
 #include <algorithm>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -1,15 +1,15 @@
-#include "platform/SessionRunner.h"
+#include "engine/platform/SessionRunner.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "base/Director.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "base/Trace.h"
-#include "platform/GLView.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 

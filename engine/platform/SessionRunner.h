@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SessionScript.h"
+#include "engine/platform/SessionScript.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/SessionScript.h"
+#include "engine/platform/SessionScript.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "platform/TextLayout.h"
+#include "engine/platform/TextLayout.h"
 
 #include <algorithm>
 #include <cstdlib>

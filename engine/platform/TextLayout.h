@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FontRasterizer.h"
+#include "engine/platform/FontRasterizer.h"
 
 namespace engine {
 

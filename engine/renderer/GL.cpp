@@ -1,6 +1,6 @@
-#include "renderer/GL.h"
+#include "engine/renderer/GL.h"
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "renderer/GLHandle.h"
+#include "engine/renderer/GLHandle.h"
 
-#include "renderer/GLStateCache.h"
+#include "engine/renderer/GLStateCache.h"
 
 namespace engine {
 

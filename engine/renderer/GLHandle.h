@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "renderer/GL.h"
+#include "engine/renderer/GL.h"
 
 namespace engine {
 

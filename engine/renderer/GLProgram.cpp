@@ -1,9 +1,9 @@
-#include "renderer/GLProgram.h"
+#include "engine/renderer/GLProgram.h"
 
 #include <cstring>
 
-#include "base/Log.h"
-#include "renderer/GLStateCache.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/GLStateCache.h"
 
 namespace engine {
 

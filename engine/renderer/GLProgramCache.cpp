@@ -1,7 +1,7 @@
-#include "renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramCache.h"
 
-#include "base/Log.h"
-#include "renderer/GLProgram.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/GLProgram.h"
 
 namespace engine {
 

@@ -1,14 +1,14 @@
-#include "renderer/GLProgramState.h"
+#include "engine/renderer/GLProgramState.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "base/Log.h"
-#include "renderer/GLProgram.h"
-#include "renderer/GLProgramCache.h"
-#include "renderer/GLStateCache.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace engine {
 

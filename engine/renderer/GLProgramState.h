@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/Ref.h"
-#include "math/Mat4.h"
-#include "math/Vec2.h"
-#include "renderer/GL.h"
+#include "engine/base/Ref.h"
+#include "engine/math/Mat4.h"
+#include "engine/math/Vec2.h"
+#include "engine/renderer/GL.h"
 
 namespace engine {
 

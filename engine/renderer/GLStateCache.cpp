@@ -1,4 +1,4 @@
-#include "renderer/GLStateCache.h"
+#include "engine/renderer/GLStateCache.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "math/Color.h"
-#include "renderer/GL.h"
+#include "engine/math/Color.h"
+#include "engine/renderer/GL.h"
 
 namespace engine {
 

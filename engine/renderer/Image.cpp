@@ -1,9 +1,9 @@
-#include "renderer/Image.h"
+#include "engine/renderer/Image.h"
 
 #include <cstdint>
 
-#include "base/FileUtils.h"
-#include "base/Log.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "renderer/Image.h"
+#include "engine/renderer/Image.h"
 
 namespace engine {
 

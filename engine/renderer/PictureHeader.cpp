@@ -1,4 +1,4 @@
-#include "renderer/PictureHeader.h"
+#include "engine/renderer/PictureHeader.h"
 
 #include <cstdint>
 #include <cstring>

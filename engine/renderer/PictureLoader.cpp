@@ -1,11 +1,11 @@
-#include "renderer/PictureLoader.h"
+#include "engine/renderer/PictureLoader.h"
 
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include "base/Log.h"
-#include "renderer/Image.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/Image.h"
 
 namespace engine {
 

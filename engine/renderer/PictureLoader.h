@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "renderer/VisibleOutline.h"
+#include "engine/renderer/VisibleOutline.h"
 
 namespace engine {
 

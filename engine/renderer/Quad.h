@@ -1,8 +1,8 @@
 #pragma once
 
-#include "math/Color.h"
-#include "math/Geometry.h"
-#include "math/Vec2.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "renderer/RenderTarget.h"
+#include "engine/renderer/RenderTarget.h"
 
 #include <cstring>
 
-#include "base/Log.h"
-#include "renderer/GLStateCache.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "base/Ref.h"
-#include "math/Color.h"
-#include "math/Mat4.h"
-#include "renderer/GL.h"
-#include "renderer/GLHandle.h"
+#include "engine/base/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/math/Mat4.h"
+#include "engine/renderer/GL.h"
+#include "engine/renderer/GLHandle.h"
 
 namespace engine {
 

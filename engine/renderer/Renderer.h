@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Geometry.h"
-#include "math/Mat4.h"
-#include "renderer/GL.h"
-#include "renderer/GLHandle.h"
-#include "renderer/PixelRect.h"
-#include "renderer/Quad.h"
-#include "renderer/ScreenDamage.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Mat4.h"
+#include "engine/renderer/GL.h"
+#include "engine/renderer/GLHandle.h"
+#include "engine/renderer/PixelRect.h"
+#include "engine/renderer/Quad.h"
+#include "engine/renderer/ScreenDamage.h"
 
 namespace engine {
 

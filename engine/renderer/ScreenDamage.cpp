@@ -1,4 +1,4 @@
-#include "renderer/ScreenDamage.h"
+#include "engine/renderer/ScreenDamage.h"
 
 #include <limits>
 

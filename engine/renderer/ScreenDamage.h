@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "math/Color.h"
-#include "renderer/PixelRect.h"
-#include "renderer/Quad.h"
+#include "engine/math/Color.h"
+#include "engine/renderer/PixelRect.h"
+#include "engine/renderer/Quad.h"
 
 namespace engine {
 

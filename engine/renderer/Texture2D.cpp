@@ -1,12 +1,12 @@
-#include "renderer/Texture2D.h"
+#include "engine/renderer/Texture2D.h"
 
 #include <vector>
 
-#include "base/Log.h"
-#include "renderer/GLStateCache.h"
-#include "renderer/Image.h"
-#include "renderer/PictureLoader.h"
-#include "renderer/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/PictureLoader.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "base/Ref.h"
-#include "math/Geometry.h"
-#include "renderer/GL.h"
-#include "renderer/GLHandle.h"
-#include "renderer/PixelRect.h"
-#include "renderer/ScreenDamage.h"
-#include "renderer/VisibleOutline.h"
+#include "engine/base/Ref.h"
+#include "engine/math/Geometry.h"
+#include "engine/renderer/GL.h"
+#include "engine/renderer/GLHandle.h"
+#include "engine/renderer/PixelRect.h"
+#include "engine/renderer/ScreenDamage.h"
+#include "engine/renderer/VisibleOutline.h"
 
 namespace engine {
 

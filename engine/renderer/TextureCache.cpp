@@ -1,11 +1,11 @@
-#include "renderer/TextureCache.h"
+#include "engine/renderer/TextureCache.h"
 
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "renderer/Image.h"
-#include "renderer/PictureHeader.h"
-#include "renderer/PictureLoader.h"
-#include "renderer/Texture2D.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/PictureHeader.h"
+#include "engine/renderer/PictureLoader.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace engine {
 

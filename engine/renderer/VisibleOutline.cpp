@@ -1,4 +1,4 @@
-#include "renderer/VisibleOutline.h"
+#include "engine/renderer/VisibleOutline.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "math/Vec2.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 

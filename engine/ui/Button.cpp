@@ -1,8 +1,8 @@
-#include "ui/Button.h"
+#include "engine/ui/Button.h"
 
-#include "actions/ScaleTo.h"
-#include "nodes/Label.h"
-#include "nodes/Sprite.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 

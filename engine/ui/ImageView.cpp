@@ -1,6 +1,6 @@
-#include "ui/ImageView.h"
+#include "engine/ui/ImageView.h"
 
-#include "nodes/Sprite.h"
+#include "engine/nodes/Sprite.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/Widget.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 

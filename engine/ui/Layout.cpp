@@ -1,8 +1,8 @@
-#include "ui/Layout.h"
+#include "engine/ui/Layout.h"
 
-#include "nodes/Sprite.h"
-#include "renderer/Renderer.h"
-#include "renderer/TextureCache.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "math/Color.h"
-#include "ui/Widget.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 

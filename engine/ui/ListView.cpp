@@ -1,4 +1,4 @@
-#include "ui/ListView.h"
+#include "engine/ui/ListView.h"
 
 #include <algorithm>
 

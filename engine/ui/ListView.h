@@ -2,8 +2,8 @@
 
 #include <sys/types.h>
 
-#include "base/Vector.h"
-#include "ui/ScrollView.h"
+#include "engine/base/Vector.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "ui/PageView.h"
+#include "engine/ui/PageView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "base/Vector.h"
-#include "ui/ScrollView.h"
+#include "engine/base/Vector.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 

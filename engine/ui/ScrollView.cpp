@@ -1,9 +1,9 @@
-#include "ui/ScrollView.h"
+#include "engine/ui/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "base/Touch.h"
+#include "engine/base/Touch.h"
 
 namespace engine {
 

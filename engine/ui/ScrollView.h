@@ -3,7 +3,7 @@
 #include <deque>
 #include <functional>
 
-#include "ui/Layout.h"
+#include "engine/ui/Layout.h"
 
 namespace engine {
 

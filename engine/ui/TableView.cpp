@@ -1,8 +1,8 @@
-#include "ui/TableView.h"
+#include "engine/ui/TableView.h"
 
 #include <algorithm>
 
-#include "base/Touch.h"
+#include "engine/base/Touch.h"
 
 namespace engine {
 

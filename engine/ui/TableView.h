@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "base/Vector.h"
-#include "ui/ScrollView.h"
-#include "ui/TableViewCell.h"
+#include "engine/base/Vector.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TableViewCell.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "ui/TableViewCell.h"
+#include "engine/ui/TableViewCell.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <sys/types.h>
 
-#include "nodes/Node.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

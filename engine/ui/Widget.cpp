@@ -1,10 +1,10 @@
-#include "ui/Widget.h"
+#include "engine/ui/Widget.h"
 
 #include <algorithm>
 
-#include "base/EventDispatcher.h"
-#include "base/EventListenerTouchOneByOne.h"
-#include "base/Touch.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Touch.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
-#include "math/Geometry.h"
-#include "nodes/Node.h"
+#include "engine/math/Geometry.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "platform/SystemFunctionManager.h"
 #include "platform/jni/JniHost.h"
 

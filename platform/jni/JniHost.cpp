@@ -2,7 +2,7 @@
 
 #include <pthread.h>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "platform/jni/JniStrings.h"
 
 namespace {

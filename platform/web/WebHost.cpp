@@ -2,8 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
-#include "base/Log.h"
-#include "base/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 
 namespace {
 

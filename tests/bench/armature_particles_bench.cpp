@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "armature/Armature.h"
-#include "armature/ArmatureAnimation.h"
-#include "armature/ArmatureDataManager.h"
-#include "armature/Bone.h"
-#include "base/AutoreleasePool.h"
-#include "base/FileUtils.h"
-#include "base/Random.h"
-#include "nodes/Node.h"
-#include "nodes/Sprite.h"
-#include "particles/ParticleSystemQuad.h"
-#include "platform/GLView.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/armature/Bone.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Random.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace {
 

@@ -9,19 +9,19 @@
 #include <cstdio>
 #include <vector>
 
-#include "actions/MoveBy.h"
-#include "actions/Repeat.h"
-#include "actions/RotateTo.h"
-#include "actions/Sequence.h"
-#include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "nodes/Layer.h"
-#include "nodes/Scene.h"
-#include "nodes/Sprite.h"
-#include "platform/GLView.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/RotateTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 using namespace engine;
 

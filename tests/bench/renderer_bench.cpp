@@ -8,14 +8,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/AutoreleasePool.h"
-#include "platform/GLView.h"
-#include "renderer/GLProgram.h"
-#include "renderer/GLProgramState.h"
-#include "renderer/Image.h"
-#include "renderer/RenderTarget.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTarget.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 using namespace engine;
 

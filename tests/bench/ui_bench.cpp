@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "nodes/Label.h"
-#include "nodes/Scene.h"
-#include "nodes/Sprite.h"
-#include "platform/GLView.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
-#include "renderer/TextureCache.h"
-#include "ui/TableView.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/ui/TableView.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "LumoraProcess.h"
-#include "renderer/Image.h"
+#include "engine/renderer/Image.h"
 
 using e2e::eventsOf;
 using e2e::readTrace;

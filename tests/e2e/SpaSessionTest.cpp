@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "LumoraProcess.h"
-#include "renderer/Image.h"
+#include "engine/renderer/Image.h"
 
 namespace {
 

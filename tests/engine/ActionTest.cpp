@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "actions/Actions.h"
-#include "nodes/Node.h"
+#include "engine/actions/Actions.h"
+#include "engine/nodes/Node.h"
 
 using namespace engine;
 

@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "UiTestKit.h"
-#include "actions/ActionInstant.h"
-#include "actions/Animate.h"
-#include "actions/Animation.h"
-#include "actions/AnimationCache.h"
-#include "actions/Repeat.h"
-#include "actions/Sequence.h"
-#include "base/Log.h"
-#include "nodes/Scene.h"
-#include "nodes/Sprite.h"
-#include "nodes/SpriteFrame.h"
-#include "renderer/Image.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
+#include "engine/actions/AnimationCache.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/renderer/Image.h"
 
 using engine::Animate;
 using engine::Animation;

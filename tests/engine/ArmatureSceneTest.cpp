@@ -3,12 +3,12 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "actions/FadeTo.h"
-#include "armature/Armature.h"
-#include "armature/ArmatureAnimation.h"
-#include "armature/ArmatureDataManager.h"
-#include "armature/Bone.h"
-#include "nodes/Node.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/armature/Bone.h"
+#include "engine/nodes/Node.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "GLTestEnvironment.h"
-#include "armature/Armature.h"
-#include "armature/ArmatureAnimation.h"
-#include "armature/ArmatureDataManager.h"
-#include "armature/Bone.h"
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
-#include "renderer/RenderTarget.h"
-#include "renderer/Renderer.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/ArmatureDataManager.h"
+#include "engine/armature/Bone.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTarget.h"
+#include "engine/renderer/Renderer.h"
 
 using engine::Armature;
 using engine::ArmatureAnimation;

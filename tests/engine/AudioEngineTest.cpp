@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "audio/AudioEngine.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "base/Trace.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 
 #include <cmath>
 #include <cstdint>

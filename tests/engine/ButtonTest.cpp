@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "UiTestKit.h"
-#include "base/Log.h"
-#include "nodes/Scene.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
-#include "ui/Button.h"
-#include "ui/Layout.h"
-#include "ui/ListView.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
 
 using engine::Button;
 using engine::Color4B;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "armature/ArmatureFileParser.h"
-#include "particles/ParticleConfig.h"
+#include "engine/armature/ArmatureFileParser.h"
+#include "engine/particles/ParticleConfig.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 
 #include "EngineFixture.h"
 #include "TempDir.h"
-#include "actions/TransitionFade.h"
-#include "base/EventListenerKeyboard.h"
-#include "base/EventListenerTouchOneByOne.h"
-#include "base/Trace.h"
-#include "nodes/Layer.h"
-#include "nodes/LayerColor.h"
-#include "nodes/Scene.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
-#include "renderer/Texture2D.h"
+#include "engine/actions/TransitionFade.h"
+#include "engine/base/EventListenerKeyboard.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Trace.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
 
 using namespace engine;
 

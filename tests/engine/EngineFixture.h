@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "GLTestEnvironment.h"
-#include "app/Engine.h"
-#include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "nodes/Scene.h"
+#include "engine/app/Engine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
 
 // A running engine on the shared headless view: the Director on the fixed 1/60 s
 // clock with a fresh, empty scene running. Frames are made with frames() or seconds().

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "base/EventDispatcher.h"
-#include "base/EventKeyboard.h"
-#include "base/EventListenerKeyboard.h"
-#include "base/EventListenerTouchOneByOne.h"
-#include "base/Touch.h"
-#include "nodes/Node.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/base/EventListenerKeyboard.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Touch.h"
+#include "engine/nodes/Node.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 #include <sys/resource.h>
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "TestFont.h"
-#include "base/Log.h"
-#include "platform/FontRasterizer.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FontRasterizer.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "app/Engine.h"
-#include "base/AutoreleasePool.h"
-#include "platform/GLView.h"
-#include "renderer/Image.h"
-#include "renderer/Texture2D.h"
+#include "engine/app/Engine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace {
 engine::GLView* gView = nullptr;

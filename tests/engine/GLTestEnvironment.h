@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Geometry.h"
-#include "renderer/Renderer.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 class GLView;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "GLTestEnvironment.h"
-#include "base/AutoreleasePool.h"
-#include "platform/GLView.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 
 using engine::GLView;
 using engine::ResolutionPolicy;

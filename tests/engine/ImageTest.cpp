@@ -4,8 +4,8 @@
 
 #include "GLTestEnvironment.h"
 #include "TempDir.h"
-#include "base/AutoreleasePool.h"
-#include "renderer/Image.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/renderer/Image.h"
 
 using engine::Color4B;
 using engine::Image;

@@ -4,10 +4,10 @@
 
 #include "TestFont.h"
 #include "UiTestKit.h"
-#include "base/Log.h"
-#include "nodes/Label.h"
-#include "nodes/Scene.h"
-#include "renderer/Image.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scene.h"
+#include "engine/renderer/Image.h"
 
 using engine::Label;
 using engine::Size;

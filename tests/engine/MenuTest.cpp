@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "UiTestKit.h"
-#include "base/Log.h"
-#include "nodes/Menu.h"
-#include "nodes/MenuItem.h"
-#include "nodes/Scene.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
 
 using engine::Color4B;
 using engine::Menu;

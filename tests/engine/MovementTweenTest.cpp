@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "armature/MovementTween.h"
+#include "engine/armature/MovementTween.h"
 
 namespace {
 

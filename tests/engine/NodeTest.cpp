@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "actions/DelayTime.h"
-#include "nodes/Node.h"
-#include "renderer/Renderer.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/nodes/Node.h"
+#include "engine/renderer/Renderer.h"
 
 using engine::AffineTransform;
 using engine::Node;

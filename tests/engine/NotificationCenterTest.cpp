@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "base/NotificationCenter.h"
-#include "base/Ref.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/base/Ref.h"
 
 #include <string>
 #include <vector>

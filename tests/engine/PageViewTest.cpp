@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "UiTestKit.h"
-#include "nodes/Scene.h"
-#include "renderer/Image.h"
-#include "ui/Button.h"
-#include "ui/Layout.h"
-#include "ui/PageView.h"
+#include "engine/nodes/Scene.h"
+#include "engine/renderer/Image.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/PageView.h"
 
 using engine::Color3B;
 using engine::Color4B;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "particles/ParticleConfig.h"
+#include "engine/particles/ParticleConfig.h"
 
 namespace {
 

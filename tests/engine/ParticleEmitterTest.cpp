@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "base/Random.h"
-#include "particles/ParticleEmitter.h"
+#include "engine/base/Random.h"
+#include "engine/particles/ParticleEmitter.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "GLTestEnvironment.h"
-#include "base/AutoreleasePool.h"
-#include "base/Log.h"
-#include "base/Random.h"
-#include "particles/ParticleSystemQuad.h"
-#include "renderer/Image.h"
-#include "renderer/RenderTarget.h"
-#include "renderer/Renderer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTarget.h"
+#include "engine/renderer/Renderer.h"
 
 using engine::Color4B;
 using engine::ParticleConfig;

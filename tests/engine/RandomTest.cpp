@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/Random.h"
+#include "engine/base/Random.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "base/AutoreleasePool.h"
-#include "base/Map.h"
-#include "base/Ref.h"
-#include "base/Vector.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Map.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vector.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "GLTestEnvironment.h"
-#include "base/AutoreleasePool.h"
-#include "renderer/Image.h"
-#include "renderer/RenderTarget.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTarget.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 using engine::BlendFunc;
 using engine::Color4B;

@@ -4,13 +4,13 @@
 
 #include "EngineFixture.h"
 #include "TempDir.h"
-#include "base/FileUtils.h"
-#include "base/NotificationCenter.h"
-#include "nodes/LayerColor.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
-#include "renderer/Texture2D.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
 
 using namespace engine;
 using gltest::colorNear;

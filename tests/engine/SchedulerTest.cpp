@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "base/Scheduler.h"
-#include "nodes/Node.h"
+#include "engine/base/Scheduler.h"
+#include "engine/nodes/Node.h"
 
 using engine::Node;
 using engine::Scheduler;

@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "actions/Actions.h"
-#include "actions/TransitionFade.h"
-#include "nodes/LayerColor.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
-#include "platform/GLView.h"
-#include "renderer/Image.h"
-#include "renderer/RenderTarget.h"
-#include "renderer/ScreenDamage.h"
-#include "renderer/Texture2D.h"
-#include "ui/Layout.h"
+#include "engine/actions/Actions.h"
+#include "engine/actions/TransitionFade.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTarget.h"
+#include "engine/renderer/ScreenDamage.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/ui/Layout.h"
 
 using engine::DamageRegion;
 using engine::PixelRect;

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "UiTestKit.h"
-#include "nodes/Scene.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
-#include "ui/Layout.h"
-#include "ui/ListView.h"
-#include "ui/ScrollView.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
 
 using engine::Color4B;
 using engine::ScrollView;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/SessionScript.h"
+#include "engine/platform/SessionScript.h"
 
 using engine::SessionCommand;
 

@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "actions/Animate.h"
-#include "actions/Animation.h"
-#include "nodes/LayerColor.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
-#include "nodes/SpriteFrame.h"
-#include "nodes/SpriteFrameCache.h"
-#include "renderer/GL.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/renderer/GL.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 
 using namespace engine;
 using gltest::colorNear;

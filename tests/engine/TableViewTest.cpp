@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "UiTestKit.h"
-#include "nodes/Scene.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
-#include "ui/TableView.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
+#include "engine/ui/TableView.h"
 
 using engine::Size;
 using engine::TableView;

@@ -2,14 +2,14 @@
 
 #include "GLTestEnvironment.h"
 #include "TempDir.h"
-#include "base/AutoreleasePool.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "renderer/Image.h"
-#include "renderer/RenderTarget.h"
-#include "renderer/Renderer.h"
-#include "renderer/Texture2D.h"
-#include "renderer/TextureCache.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTarget.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 using engine::Color4B;
 using engine::FileUtils;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "base/Log.h"
-#include "base/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 
 #include <nlohmann/json.hpp>
 #include <sstream>

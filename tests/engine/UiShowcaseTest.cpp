@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "UiTestKit.h"
-#include "actions/Animate.h"
-#include "actions/Animation.h"
-#include "base/FileUtils.h"
-#include "nodes/Label.h"
-#include "nodes/Menu.h"
-#include "nodes/MenuItem.h"
-#include "nodes/Scene.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
-#include "ui/Layout.h"
+#include "engine/actions/Animate.h"
+#include "engine/actions/Animation.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
+#include "engine/ui/Layout.h"
 
 using engine::Color4B;
 using engine::Vec2;

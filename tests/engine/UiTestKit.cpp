@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "GLTestEnvironment.h"
-#include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "base/FileUtils.h"
-#include "nodes/Scene.h"
-#include "platform/GLView.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/GLView.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 
 using engine::Vec2;
 

@@ -7,8 +7,8 @@
 
 #include "GLTestEnvironment.h"
 #include "TempDir.h"
-#include "math/Color.h"
-#include "math/Geometry.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 class Director;

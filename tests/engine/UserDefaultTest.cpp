@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "base/Trace.h"
-#include "base/UserDefault.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/base/UserDefault.h"
 
 #include <climits>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "renderer/VisibleOutline.h"
+#include "engine/renderer/VisibleOutline.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "ChildProcess.h"
 #include "LumoraProcess.h"
-#include "renderer/Image.h"
+#include "engine/renderer/Image.h"
 
 namespace {
 

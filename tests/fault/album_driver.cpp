@@ -16,8 +16,8 @@
 #include "Db/DataFolder.h"
 #include "Db/DressPhotoStore.h"
 #include "Utils/DataFolderLock.h"
-#include "base/FileUtils.h"
-#include "renderer/Image.h"
+#include "engine/base/FileUtils.h"
+#include "engine/renderer/Image.h"
 
 int main(int argc, char** argv) {
     if (argc < 5) {

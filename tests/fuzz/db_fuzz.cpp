@@ -17,9 +17,9 @@
 #include "Db/DataManager.h"
 #include "Db/DbConn.h"
 #include "Db/SqlText.h"
-#include "base/AutoreleasePool.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 namespace {
 

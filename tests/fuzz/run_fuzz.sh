@@ -21,7 +21,7 @@ up_to_date() {
   done < "$deps"
 }
 if ! up_to_date; then
-  flags=(-std=c++17 -I"$root/engine" -I"$root/Classes")
+  flags=(-std=c++17 -I"$root" -I"$root/Classes")
   clang++ "${flags[@]}" -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     "$here/${name}_fuzz.cpp" "${paths[@]}" -lpugixml -lsqlite3 -o "$binary"
   { clang++ "${flags[@]}" -MM "$here/${name}_fuzz.cpp" "${paths[@]}" | tr -d '\\' | tr ' ' '\n' | grep -v ':$'

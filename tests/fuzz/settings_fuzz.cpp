@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "base/UserDefault.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/UserDefault.h"
 
 namespace {
 

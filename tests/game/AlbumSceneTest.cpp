@@ -10,9 +10,9 @@
 #include "Layer/DotLayer.h"
 #include "PhotoFixture.h"
 #include "Scene/AlbumScene.h"
-#include "base/EventKeyboard.h"
-#include "nodes/Sprite.h"
-#include "renderer/TextureCache.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "Db/DatabaseHelper.h"
 #include "Db/DbConn.h"
-#include "base/FileUtils.h"
-#include "base/Log.h"
 #include "engine/TempDir.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "Db/DbConn.h"
-#include "base/AutoreleasePool.h"
-#include "base/FileUtils.h"
 #include "engine/TempDir.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/FileUtils.h"
 
 // Builds a database from `sqlFile` at `dbPath`; false when the SQL does not run.
 inline bool buildDatabase(const std::string& sqlFile, const std::string& dbPath) {

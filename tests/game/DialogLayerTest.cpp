@@ -7,11 +7,11 @@
 #include "Layer/DialogLayer.h"
 #include "Scene/ParentScene.h"
 #include "SceneFixture.h"
-#include "base/EventKeyboard.h"
-#include "nodes/Label.h"
-#include "nodes/Menu.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 
 namespace {
 

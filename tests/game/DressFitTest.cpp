@@ -12,14 +12,14 @@
 #include "Scene/Dress.h"
 #include "SceneFixture.h"
 #include "Utils/UserManager.h"
-#include "armature/Armature.h"
-#include "armature/Bone.h"
-#include "nodes/Layer.h"
-#include "nodes/LayerColor.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 
 namespace {
 

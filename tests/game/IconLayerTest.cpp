@@ -10,10 +10,10 @@
 #include "SceneFixture.h"
 #include "Utils/ButtonSprite.h"
 #include "Utils/UserManager.h"
-#include "base/EventKeyboard.h"
-#include "nodes/Layer.h"
-#include "renderer/TextureCache.h"
-#include "ui/Button.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/nodes/Layer.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/ui/Button.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "MakeTestKit.h"
 #include "Scene/Make.h"
 #include "Scribble/ScribbleArmatureNode.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
 
 namespace {
 constexpr int kLipstick = 1, kBlush = 2;

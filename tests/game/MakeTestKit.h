@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "math/Color.h"
-#include "math/Geometry.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
 
 class Make;
 class ScribbleArmatureNode;

@@ -8,10 +8,10 @@
 
 #include "Utils/ControlManager.h"
 #include "Utils/MyAdManager.h"
-#include "base/Log.h"
-#include "base/Trace.h"
 #include "engine/EngineFixture.h"
 #include "engine/TempDir.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "platform/DesktopHost.h"
 #include "platform/SystemFunctionManager.h"
 

@@ -12,12 +12,12 @@
 #include "Scene/Select.h"
 #include "Scene/ShowModel.h"
 #include "SceneFixture.h"
-#include "base/EventKeyboard.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
-#include "renderer/TextureCache.h"
-#include "ui/Button.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/ui/Button.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "Db/DbConn.h"
 #include "SceneFixture.h"
 #include "Utils/UserManager.h"
-#include "base/FileUtils.h"
-#include "math/Color.h"
-#include "renderer/Image.h"
+#include "engine/base/FileUtils.h"
+#include "engine/math/Color.h"
+#include "engine/renderer/Image.h"
 
 // The show and album scenes over a database holding only an empty "dressphoto" table,
 // with a pictures folder of their own under the test's writable directory.

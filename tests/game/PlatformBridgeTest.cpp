@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "base/Trace.h"
 #include "engine/TempDir.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "platform/DesktopHost.h"
 #include "platform/SystemFunctionManager.h"
 #include "platform/ZRSystemFunction.h"

@@ -6,10 +6,10 @@
 #include "Layer/DotLayer.h"
 #include "Layer/RMPageView.h"
 #include "SceneFixture.h"
-#include "base/Log.h"
-#include "nodes/Layer.h"
-#include "nodes/Sprite.h"
-#include "renderer/TextureCache.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "Utils/ZRVisibleRect.h"
-#include "audio/AudioEngine.h"
-#include "base/FileUtils.h"
-#include "base/Trace.h"
-#include "base/UserDefault.h"
 #include "engine/EngineFixture.h"
 #include "engine/TempDir.h"
-#include "nodes/Scene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Trace.h"
+#include "engine/base/UserDefault.h"
+#include "engine/nodes/Scene.h"
 #include "platform/DesktopHost.h"
 #include "platform/SystemFunctionManager.h"
 

@@ -4,16 +4,16 @@
 
 #include "Scribble/ScribbleNode.h"
 #include "ScribbleTestSupport.h"
-#include "base/AutoreleasePool.h"
-#include "base/Director.h"
 #include "engine/EngineFixture.h"
 #include "engine/TempDir.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Scene.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
-#include "renderer/RenderTarget.h"
-#include "renderer/Renderer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTarget.h"
+#include "engine/renderer/Renderer.h"
 
 using engine::Color4B;
 using engine::Size;

@@ -7,15 +7,15 @@
 #include "Scribble/Scribble.h"
 #include "Scribble/ScribbleNode.h"
 #include "ScribbleTestSupport.h"
-#include "base/AutoreleasePool.h"
 #include "engine/GLTestEnvironment.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
-#include "renderer/GL.h"
-#include "renderer/GLProgramCache.h"
-#include "renderer/GLProgramState.h"
-#include "renderer/GLStateCache.h"
-#include "renderer/Texture2D.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/GL.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/Texture2D.h"
 
 using engine::Color4B;
 using engine::Size;

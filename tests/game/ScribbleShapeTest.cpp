@@ -3,10 +3,10 @@
 #include "Scribble/ScribbleShape.h"
 #include "Scribble/ScribbleShapeNode.h"
 #include "ScribbleTestSupport.h"
-#include "base/AutoreleasePool.h"
 #include "engine/GLTestEnvironment.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
 
 using engine::Color4B;
 using engine::Size;

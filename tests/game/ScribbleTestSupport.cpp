@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "Scribble/ScribbleNode.h"
-#include "base/Log.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
-#include "renderer/Texture2D.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
 
 using engine::Color4B;
 

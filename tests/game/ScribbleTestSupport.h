@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "math/Color.h"
-#include "math/Geometry.h"
+#include "engine/math/Color.h"
+#include "engine/math/Geometry.h"
 
 namespace engine {
 class Image;

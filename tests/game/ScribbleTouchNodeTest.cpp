@@ -4,11 +4,11 @@
 
 #include "Scribble/ScribbleTouchNode.h"
 #include "ScribbleTestSupport.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
-#include "base/EventListenerTouchOneByOne.h"
 #include "engine/EngineFixture.h"
-#include "nodes/Sprite.h"
+#include "engine/base/Director.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/nodes/Sprite.h"
 
 using engine::Color4B;
 using engine::Size;

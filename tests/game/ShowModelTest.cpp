@@ -7,9 +7,9 @@
 #include "Layer/DialogLayer.h"
 #include "PhotoFixture.h"
 #include "Scene/ShowModel.h"
-#include "base/EventKeyboard.h"
-#include "base/NotificationCenter.h"
-#include "nodes/Sprite.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/nodes/Sprite.h"
 #include "platform/AlumnAdapter.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "Scene/Spa.h"
 #include "SpaTestKit.h"
 #include "Utils/UserManager.h"
-#include "nodes/Sprite.h"
-#include "renderer/TextureCache.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace {
 

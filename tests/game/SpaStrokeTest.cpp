@@ -10,12 +10,12 @@
 #include "Layer/RMPageView.h"
 #include "Scene/Spa.h"
 #include "SpaTestKit.h"
-#include "audio/AudioEngine.h"
-#include "base/FileUtils.h"
-#include "nodes/Sprite.h"
-#include "particles/ParticleSystemQuad.h"
-#include "renderer/Texture2D.h"
-#include "renderer/TextureCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace {
 

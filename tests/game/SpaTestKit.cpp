@@ -12,11 +12,11 @@
 #include "Scene/Spa.h"
 #include "Scribble/ScribbleArmatureNode.h"
 #include "Utils/UserManager.h"
-#include "armature/Armature.h"
-#include "armature/Bone.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
-#include "renderer/Image.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/Bone.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
 
 namespace {
 

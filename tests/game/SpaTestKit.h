@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "math/Vec2.h"
+#include "engine/math/Vec2.h"
 
 class Spa;
 class ScribbleArmatureNode;

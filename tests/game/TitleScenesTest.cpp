@@ -9,10 +9,10 @@
 #include "Scene/Select.h"
 #include "SceneFixture.h"
 #include "Utils/UserManager.h"
-#include "base/EventKeyboard.h"
-#include "nodes/Sprite.h"
-#include "renderer/TextureCache.h"
-#include "ui/Button.h"
+#include "engine/base/EventKeyboard.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/ui/Button.h"
 
 namespace {
 

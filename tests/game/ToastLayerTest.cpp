@@ -3,7 +3,7 @@
 #include "Layer/ToastLayer.h"
 #include "Scene/Home.h"
 #include "SceneFixture.h"
-#include "actions/TransitionFade.h"
+#include "engine/actions/TransitionFade.h"
 #include "platform/ZRSystemFunction.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include "Utils/ButtonSprite.h"
 #include "Utils/ButtonSprite2.h"
 #include "Utils/ButtonSprite3.h"
-#include "base/EventDispatcher.h"
-#include "base/EventListenerTouchOneByOne.h"
-#include "base/Touch.h"
-#include "nodes/Layer.h"
-#include "ui/ScrollView.h"
+#include "engine/base/EventDispatcher.h"
+#include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Touch.h"
+#include "engine/nodes/Layer.h"
+#include "engine/ui/ScrollView.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "Db/Clothes.h"
 #include "Db/Salon.h"
 #include "Utils/UserManager.h"
-#include "base/AutoreleasePool.h"
-#include "nodes/Layer.h"
-#include "nodes/RenderTexture.h"
-#include "nodes/Sprite.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
 
 namespace {
 

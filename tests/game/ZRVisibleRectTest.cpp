@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Utils/ZRVisibleRect.h"
-#include "base/AutoreleasePool.h"
-#include "nodes/Node.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/Node.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 #include "platform/SystemFunctionManager.h"
 #include "platform/ZRSystemFunction.h"
 

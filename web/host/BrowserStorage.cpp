@@ -2,7 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include "base/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

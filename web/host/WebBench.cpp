@@ -12,13 +12,13 @@
 #include "Scene/Make.h"
 #include "Scene/Select.h"
 #include "Scene/Spa.h"
-#include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "nodes/Scene.h"
-#include "nodes/SpriteFrameCache.h"
-#include "platform/Application.h"
-#include "renderer/Renderer.h"
-#include "renderer/TextureCache.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/platform/Application.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace {
 

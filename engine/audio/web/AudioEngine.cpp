@@ -1,16 +1,16 @@
 // Music and effects through the page's Web Audio context. The browser decodes each
 // file once (asynchronously); voices asked for while it decodes start when it is done.
 // The ids, volumes, states and trace lines are kept here exactly as on the desktop.
-#include "audio/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "base/FileUtils.h"
-#include "base/Log.h"
-#include "base/Trace.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // The property-list reader over rapidxml, for builds without pugixml (the browser build).
-#include "particles/PlistReader.h"
+#include "engine/particles/PlistReader.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The view in a browser: WebGL 1 on the page's canvas "#canvas", input from the
 // browser's touch, mouse, key and visibility events.
-#include "platform/GLView.h"
+#include "engine/platform/GLView.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Log.h"
-#include "renderer/GLStateCache.h"
-#include "renderer/RenderTarget.h"
-#include "renderer/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/RenderTarget.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 

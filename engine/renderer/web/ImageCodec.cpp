@@ -1,7 +1,7 @@
 // Decoding and encoding of pictures through stb_image and stb_image_write.
 #include <climits>
 
-#include "renderer/Image.h"
+#include "engine/renderer/Image.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
