@@ -28,7 +28,7 @@ engine::RenderTexture* makeupPhoto() {
         for (const char* name : {"model", "hair"}) {
             if (engine::Bone* bone = armature->getBone(name)) bone->changeDisplayWithIndex(-1, true);
         }
-        armature->setPosition(ZRVisibleRect::getPosition(320.f, 480.f, false, false, false, false));
+        armature->setPosition(ZRVisibleRect::getPosition(320.f, 480.f));
         armature->updateBoneTransforms();
         photo->begin();
         static_cast<engine::Node*>(armature)->visit();

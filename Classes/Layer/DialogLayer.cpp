@@ -71,7 +71,7 @@ bool DialogLayer::initLoad() {
         panel = engine::Sprite::create();
         panel->setContentSize(engine::Size(490.f, 460.f));
     }
-    ZRVisibleRect::setPosition(panel, engine::Vec2(320.f, 480.f), false, false, false, false);
+    ZRVisibleRect::setPosition(panel, engine::Vec2(320.f, 480.f));
     addChild(panel);
 
     _messageLabel = engine::Label::createWithTTF("", kFont, kFontSize);

@@ -53,7 +53,7 @@ bool IconLayer::initIconLayer() {
         background = engine::Sprite::create();
         background->setContentSize(kStripSize);
     }
-    ZRVisibleRect::setPosition(background, kStripCentre, false, true, false, false);
+    ZRVisibleRect::setPosition(background, kStripCentre, ScreenEdge::Bottom);
     addChild(background);
     _background = background;
     _popupWidth = background->getContentSize().width;
@@ -62,8 +62,7 @@ bool IconLayer::initIconLayer() {
     const int height = static_cast<int>(_popupHeight);
 
     engine::Button* close = engine::Button::create("dressui/close.png");
-    close->setPosition(
-        ZRVisibleRect::getPosition(kClosePosition.x, kClosePosition.y, false, true, false, false));
+    close->setPosition(ZRVisibleRect::getPosition(kClosePosition.x, kClosePosition.y, ScreenEdge::Bottom));
     close->addTouchEventListener(
         [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onBtn(sender, type); });
     addChild(close, kCloseZ, kCloseTag);

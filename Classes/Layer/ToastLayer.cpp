@@ -48,7 +48,7 @@ bool ToastLayer::initWithText(const std::string& text) {
     auto* strip = engine::LayerColor::create(engine::Color4B(40, 20, 50, 220), width, height);
     if (!strip) return false;
     strip->setCascadeOpacityEnabled(true);
-    const engine::Vec2 base = ZRVisibleRect::getPosition(320.f, kDesignBottom, false, true, false, false);
+    const engine::Vec2 base = ZRVisibleRect::getPosition(320.f, kDesignBottom, ScreenEdge::Bottom);
     strip->setPosition(base - engine::Vec2(width / 2.f, 0.f));
     label->setPosition(width / 2.f, height / 2.f);
     strip->addChild(label);

@@ -94,12 +94,12 @@ bool AlbumScene::init() {
 
     initPageView();
 
-    addButton("common/show_btn_home.png", engine::Vec2(65.f, 900.f), true, false, true, false, kButtonZ,
-              kTagHome);
-    addButton("common/public_btn_back.png", engine::Vec2(475.f, 900.f), true, false, false, true, kButtonZ,
-              kTagBack);
+    addButton("common/show_btn_home.png", engine::Vec2(65.f, 900.f), ScreenEdge::Top | ScreenEdge::Left,
+              kButtonZ, kTagHome);
+    addButton("common/public_btn_back.png", engine::Vec2(475.f, 900.f), ScreenEdge::Top | ScreenEdge::Right,
+              kButtonZ, kTagBack);
     engine::Button* edit = engine::Button::create("common/album_del.png");
-    edit->setPosition(ZRVisibleRect::getPosition(575.f, 900.f, true, false, false, true));
+    edit->setPosition(ZRVisibleRect::getPosition(575.f, 900.f, ScreenEdge::Top | ScreenEdge::Right));
     edit->addTouchEventListener(
         [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onAlbumBtn(sender, type); });
     addChild(edit, kButtonZ, kTagEdit);
@@ -162,14 +162,13 @@ void AlbumScene::initPageView() {
     // lie on the lower photo.
     ZRVisibleRect::setPosition(_dots,
                                engine::Vec2(kDotsCentreX - DotLayer::kDotSpacing * (dots - 1) / 2.f, kDotsY),
-                               false, true, false, false);
+                               ScreenEdge::Bottom);
     fillPagesNear(static_cast<int>(_pageView->getCurrentPageIndex()));
 }
 
 void AlbumScene::addPhotoSlot(engine::Node* panel, const PendingSlot& slot) {
     // Centred with the design area, like the rest of the scene.
-    const engine::Vec2 at =
-        ZRVisibleRect::getPosition(slot.designPoint.x, slot.designPoint.y, false, false, false, false);
+    const engine::Vec2 at = ZRVisibleRect::getPosition(slot.designPoint.x, slot.designPoint.y);
     if (engine::Sprite* frame = engine::Sprite::create("common/bg_photo.png")) {
         frame->setPosition(at);
         frame->setRotation(slot.rotation);

@@ -63,14 +63,6 @@ constexpr int kIdleTag = 77;
 constexpr const char* kShowTimer = "nextShow";
 constexpr const char* kVoiceTimer = "playManSound";
 
-engine::Vec2 placed(float x, float y) {
-    return ZRVisibleRect::getPosition(x, y, false, false, false, false);
-}
-
-engine::Vec2 placedRight(float x, float y) {
-    return ZRVisibleRect::getPosition(x, y, false, false, false, true);
-}
-
 std::string itemPicture(const std::string& name, int index) {
     return "dress/" + name + "/" + std::to_string(index) + ".png";
 }
@@ -115,7 +107,7 @@ bool Dress::init() {
 
     _container = engine::Layer::create();
     // Pivoted at her feet, so her idle motion turns and lifts her from the floor.
-    const engine::Vec2 feet = placed(kFeet.x, kFeet.y);
+    const engine::Vec2 feet = ZRVisibleRect::getPosition(kFeet.x, kFeet.y);
     const engine::Size area = _container->getContentSize();
     _container->setAnchorPoint(engine::Vec2(feet.x / area.width, feet.y / area.height));
     _container->setPosition(feet);
@@ -124,7 +116,7 @@ bool Dress::init() {
     if (engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(_armatureFile))
         _armature = engine::Armature::create(kArmatureName);
     if (_armature) {
-        _armature->setPosition(placed(320.f, 480.f));
+        _armature->setPosition(ZRVisibleRect::getPosition(320.f, 480.f));
         _container->addChild(_armature, kArmatureZ);
         _armature->getAnimation()->playWithIndex(0);
     } else {
@@ -133,13 +125,13 @@ bool Dress::init() {
     initModelDress();
 
     if (engine::Button* up = engine::Button::create("dressui/dressup_btn_top.png")) {
-        up->setPosition(placedRight(580.f, 760.f));
+        up->setPosition(ZRVisibleRect::getPosition(580.f, 760.f, ScreenEdge::Right));
         up->addTouchEventListener(
             [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onDressClick(sender, type); });
         addChild(up, kArrowZ, kTagUp);
     }
     if (engine::Button* down = engine::Button::create("dressui/dressup_btn_down.png")) {
-        down->setPosition(placedRight(580.f, 200.f));
+        down->setPosition(ZRVisibleRect::getPosition(580.f, 200.f, ScreenEdge::Right));
         down->addTouchEventListener(
             [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onDressClick(sender, type); });
         addChild(down, kArrowZ, kTagDown);
@@ -151,7 +143,7 @@ bool Dress::init() {
     std::snprintf(model, sizeof model, "dress/model/%d.png", UserManager::getInstance()->getModelid());
     _model = engine::Sprite::create(model);
     if (_model) {
-        _model->setPosition(placed(320.f, 479.f));
+        _model->setPosition(ZRVisibleRect::getPosition(320.f, 479.f));
         _container->addChild(_model, kModelZ);
     }
 
@@ -166,7 +158,7 @@ void Dress::addCategoryList() {
     _categoryList->setDirection(engine::ScrollView::Direction::VERTICAL);
     _categoryList->setBounceEnabled(true);
     _categoryList->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _categoryList->setPosition(placedRight(580.f, 480.f));
+    _categoryList->setPosition(ZRVisibleRect::getPosition(580.f, 480.f, ScreenEdge::Right));
     _categoryList->setContentSize(kListSize);
     addChild(_categoryList);
 
@@ -243,7 +235,7 @@ void Dress::placeMakeupFace() {
     _makeupFace = engine::Sprite::createWithTexture(shown->getTexture());
     if (!_makeupFace) return;
     _makeupFace->setFlippedY(shown->isFlippedY());
-    _makeupFace->setPosition(placed(kFacePosition.x, kFacePosition.y));
+    _makeupFace->setPosition(ZRVisibleRect::getPosition(kFacePosition.x, kFacePosition.y));
     _makeupFace->setScale(shrunk.remainingScale);
     _container->addChild(_makeupFace, kFaceZ);
 }

@@ -38,12 +38,11 @@ bool Home::init() {
     if (!ParentScene::init()) return false;
     setName("Home");
     initLoadBg("bg/bg_home.jpg");
-    addButton("home/home_btn_play.png", engine::Vec2(320.f, 332.f), false, true, false, false, kButtonZ,
-              kTagPlay);
+    addButton("home/home_btn_play.png", engine::Vec2(320.f, 332.f), ScreenEdge::Bottom, kButtonZ, kTagPlay);
     const bool soundOn = engine::UserDefault::getInstance()->getBoolForKey("kIs_Sound");
     addButton(soundOn ? "home/home_btn_sound_on.png" : "home/home_btn_sound_off.png",
-              engine::Vec2(127.5f, 109.5f), false, true, false, false, kButtonZ, kTagSoundTitle);
-    addMoreGamesButton("home/home_btn_moregames.png", engine::Vec2(512.5f, 109.5f), false, true, false, false,
+              engine::Vec2(127.5f, 109.5f), ScreenEdge::Bottom, kButtonZ, kTagSoundTitle);
+    addMoreGamesButton("home/home_btn_moregames.png", engine::Vec2(512.5f, 109.5f), ScreenEdge::Bottom,
                        kButtonZ);
     engine::AudioEngine::getInstance()->playBackgroundMusic("home.mp3", true);
     return true;

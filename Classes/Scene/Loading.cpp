@@ -29,11 +29,11 @@ bool Loading::initScene() {
     if (!engine::Layer::init()) return false;
     setName("Loading");
     if (engine::Sprite* backdrop = engine::Sprite::create("loading/loading.png")) {
-        ZRVisibleRect::setPosition(backdrop, kCentre, false, false, false, false);
+        ZRVisibleRect::setPosition(backdrop, kCentre);
         addChild(backdrop, -1, 0);
     }
     if (engine::Sprite* mascot = engine::Sprite::create("loading/mole.png")) {
-        ZRVisibleRect::setPosition(mascot, kCentre, false, false, false, false);
+        ZRVisibleRect::setPosition(mascot, kCentre);
         addChild(mascot, 1, 0);
     }
     playAnim(3, 6, 18, engine::Vec2(310.f, 570.f), "loading/eye_animation.png", kEyeEnded, 0.12f);
@@ -46,7 +46,7 @@ void Loading::playAnim(int rows, int columns, int frames, const engine::Vec2& po
     engine::Sprite* carrier = engine::Sprite::create(kCarrierPicture);
     if (!carrier) carrier = engine::Sprite::create();
     addChild(carrier, 1, 0);
-    ZRVisibleRect::setPosition(carrier, position, false, false, false, false);
+    ZRVisibleRect::setPosition(carrier, position);
 
     engine::Animation* animation =
         engine::Animation::createWithGridSheet(sheet, rows, columns, frames, secondsPerFrame);

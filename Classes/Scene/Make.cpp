@@ -38,10 +38,6 @@ constexpr int kPageViewZ = 20;
 constexpr int kMakeupBoxZ = 1;
 constexpr int kStarsZ = 10;
 
-engine::Vec2 placed(float x, float y, bool top, bool bottom, bool left, bool right) {
-    return ZRVisibleRect::getPosition(x, y, top, bottom, left, right);
-}
-
 // Retains `value` before releasing the stored object, so giving the stored one is safe.
 template <class T>
 void assignRetainedField(T*& field, T* value) {
@@ -105,7 +101,7 @@ bool Make::init() {
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(_armatureFile);
     _armature = engine::Armature::create(kArmatureName);
     if (_armature) {
-        _armature->setPosition(placed(320.f, 480.f, false, false, false, false));
+        _armature->setPosition(ZRVisibleRect::getPosition(320.f, 480.f));
         _modelLayer->addChild(_armature);
         _armature->getAnimation()->playWithIndex(0);
     } else {
@@ -115,14 +111,14 @@ bool Make::init() {
 
     _table = engine::Sprite::create("spa/table.png");
     if (_table) {
-        ZRVisibleRect::setPosition(_table, engine::Vec2(320.f, 80.f), false, true, false, false);
+        ZRVisibleRect::setPosition(_table, engine::Vec2(320.f, 80.f), ScreenEdge::Bottom);
         addChild(_table);
     }
 
     _pageView = RMPageView::create(engine::Size(_realDesignSize.width, kPageHeight), this);
     if (_pageView) {
         _pageView->setDirection(engine::ScrollView::Direction::HORIZONTAL);
-        _pageView->setPosition(placed(0.f, 130.f, false, true, true, false));
+        _pageView->setPosition(ZRVisibleRect::getPosition(0.f, 130.f, ScreenEdge::Bottom | ScreenEdge::Left));
         initPageView();
         _pageView->setClippingEnabled(false);
         _pageView->onPageChanged = [this](RMPageView* view) { pageViewCallBack(view); };
@@ -132,7 +128,7 @@ bool Make::init() {
     _dotLayer = DotLayer::create();
     if (_dotLayer) {
         _dotLayer->refreshPage(_pageCount);
-        ZRVisibleRect::setPosition(_dotLayer, engine::Vec2(280.f, 110.f), false, true, false, false);
+        ZRVisibleRect::setPosition(_dotLayer, engine::Vec2(280.f, 110.f), ScreenEdge::Bottom);
         addChild(_dotLayer);
     }
 
@@ -141,7 +137,7 @@ bool Make::init() {
 
     _makeupBox = engine::Sprite::create("make/makeup_box.png");
     if (!_makeupBox) _makeupBox = engine::Sprite::create();
-    _makeupBox->setPosition(placed(kBoxHiddenX, kBoxY, false, false, false, true));
+    _makeupBox->setPosition(ZRVisibleRect::getPosition(kBoxHiddenX, kBoxY, ScreenEdge::Right));
     addChild(_makeupBox, kMakeupBoxZ);
     _makeupBox->setVisible(false);
 
@@ -170,11 +166,10 @@ void Make::onEnter() {
     enableMenu();
     MyAdManager::getInstance()->showBannerAd();
     if (_table)
-        ZRVisibleRect::setPosition(_table, engine::Vec2(_designSize.width / 2.f, -20.f), false, true, false,
-                                   false);
-    if (_pageView) _pageView->setPosition(placed(0.f, 30.f, false, true, true, false));
-    if (_dotLayer)
-        ZRVisibleRect::setPosition(_dotLayer, engine::Vec2(280.f, 10.f), false, true, false, false);
+        ZRVisibleRect::setPosition(_table, engine::Vec2(_designSize.width / 2.f, -20.f), ScreenEdge::Bottom);
+    if (_pageView)
+        _pageView->setPosition(ZRVisibleRect::getPosition(0.f, 30.f, ScreenEdge::Bottom | ScreenEdge::Left));
+    if (_dotLayer) ZRVisibleRect::setPosition(_dotLayer, engine::Vec2(280.f, 10.f), ScreenEdge::Bottom);
 }
 
 void Make::setSelIcon(engine::Sprite* icon) {

@@ -84,7 +84,7 @@ void Make::onToolClick(engine::Ref* sender) {
         held->setOnMovedListener(this, &Make::onToolTouchMoved);
         held->setOnEndedListener(this, &Make::onToolTouchEnded);
         const float x = (_designSize.width - held->getContentSize().width) - 10.f;
-        held->setPosition(ZRVisibleRect::getPosition(x, 480.f, false, true, false, true));
+        held->setPosition(ZRVisibleRect::getPosition(x, 480.f, ScreenEdge::Bottom | ScreenEdge::Right));
         addChild(held, kHeldToolZ);
         setSelTool(held);
         _toolHome = held->getPosition();
@@ -158,8 +158,8 @@ void Make::iconBarShow(bool show) {
     // A slide still running would fight the new one.
     _makeupBox->stopAllActionsByTag(kBoxSlideTag);
     const float x = show ? kBoxShownX : kBoxHiddenX;
-    engine::Action* slide = engine::MoveTo::create(
-        kBoxSlideSeconds, ZRVisibleRect::getPosition(x, kBoxY, false, false, false, true));
+    engine::Action* slide =
+        engine::MoveTo::create(kBoxSlideSeconds, ZRVisibleRect::getPosition(x, kBoxY, ScreenEdge::Right));
     slide->setTag(kBoxSlideTag);
     _makeupBox->runAction(slide);
     if (!show) return;
@@ -212,7 +212,7 @@ void Make::placeDecoration(const std::string& path) {
     decoration->setOnClickListener(this, &Make::onToolTouchBegan);
     decoration->setOnMovedListener(this, &Make::onToolTouchMoved);
     decoration->setOnEndedListener(this, &Make::onToolTouchEnded);
-    decoration->setPosition(ZRVisibleRect::getPosition(320.f, 600.f, false, false, false, false));
+    decoration->setPosition(ZRVisibleRect::getPosition(320.f, 600.f));
     _modelLayer->addChild(decoration, kDecorationZ);
 }
 

@@ -96,38 +96,36 @@ void ParentScene::initLoadBg(const std::string& path) {
     _background = engine::Sprite::create(path);
     if (!_background) return;
     addChild(_background, -1);
-    ZRVisibleRect::setPosition(_background, engine::Vec2(_designSize.width / 2.f, _designSize.height / 2.f),
-                               false, false, false, false);
+    ZRVisibleRect::setPosition(_background, engine::Vec2(_designSize.width / 2.f, _designSize.height / 2.f));
 }
 
 void ParentScene::dialogOk(int type) {
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
-engine::Button* ParentScene::addButton(const std::string& picture, const engine::Vec2& designPoint, bool top,
-                                       bool bottom, bool left, bool right, int zOrder, int tag) {
+engine::Button* ParentScene::addButton(const std::string& picture, const engine::Vec2& designPoint,
+                                       ScreenEdge edges, int zOrder, int tag) {
     engine::Button* button = engine::Button::create(picture);
-    button->setPosition(ZRVisibleRect::getPosition(designPoint.x, designPoint.y, top, bottom, left, right));
+    button->setPosition(ZRVisibleRect::getPosition(designPoint.x, designPoint.y, edges));
     button->addTouchEventListener(
         [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onBtn(sender, type); });
     addChild(button, zOrder, tag);
     return button;
 }
 
-void ParentScene::addMoreGamesButton(const std::string& picture, const engine::Vec2& designPoint, bool top,
-                                     bool bottom, bool left, bool right, int zOrder) {
-    if (ZRSystemFunction().hasMoreGames())
-        addButton(picture, designPoint, top, bottom, left, right, zOrder, kTagMore);
+void ParentScene::addMoreGamesButton(const std::string& picture, const engine::Vec2& designPoint,
+                                     ScreenEdge edges, int zOrder) {
+    if (ZRSystemFunction().hasMoreGames()) addButton(picture, designPoint, edges, zOrder, kTagMore);
 }
 
 void ParentScene::addLeftBar(int type) {
     engine::Button* settings = addButton("common/public_btn_settings_off.png", engine::Vec2(60.f, 900.f),
-                                         true, false, true, false, 30, kTagSettings);
-    addMoreGamesButton("common/public_btn_more.png", engine::Vec2(165.f, 900.f), true, false, true, false,
-                       20);
+                                         ScreenEdge::Top | ScreenEdge::Left, 30, kTagSettings);
+    addMoreGamesButton("common/public_btn_more.png", engine::Vec2(165.f, 900.f),
+                       ScreenEdge::Top | ScreenEdge::Left, 20);
     if (engine::Sprite* box = engine::Sprite::create("common/settings_box.png")) {
         box->setAnchorPoint(engine::Vec2(0.5f, 1.f));
-        ZRVisibleRect::setPosition(box, engine::Vec2(60.f, 940.f), true, false, true, false);
+        ZRVisibleRect::setPosition(box, engine::Vec2(60.f, 940.f), ScreenEdge::Top | ScreenEdge::Left);
         addChild(box, kPanelZ, kTagPanelBox);
     }
     _settingsPosition = settings->getPosition();
@@ -158,10 +156,10 @@ void ParentScene::addLeftBar(int type) {
 }
 
 void ParentScene::addRightBar(int type) {
-    addButton("common/public_btn_next.png", engine::Vec2(580.f, 900.f), true, false, false, true, 1,
-              kTagNext);
-    addButton("common/public_btn_back.png", engine::Vec2(475.f, 900.f), true, false, false, true, 1,
-              kTagBack);
+    addButton("common/public_btn_next.png", engine::Vec2(580.f, 900.f), ScreenEdge::Top | ScreenEdge::Right,
+              1, kTagNext);
+    addButton("common/public_btn_back.png", engine::Vec2(475.f, 900.f), ScreenEdge::Top | ScreenEdge::Right,
+              1, kTagBack);
 }
 
 void ParentScene::onBtn(engine::Ref* sender, engine::Widget::TouchEventType type) {

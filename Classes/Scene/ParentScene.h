@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Layer/DialogDelegate.h"
+#include "Utils/ZRVisibleRect.h"
 #include "engine/math/Geometry.h"
 #include "engine/nodes/Layer.h"
 #include "engine/ui/Widget.h"
@@ -65,13 +66,13 @@ public:
     // A push button of one picture bound to onBtn, at the design point mapped with the
     // edge flags, added to the scene. Never null (a missing picture is logged and the
     // button is empty, never hit).
-    engine::Button* addButton(const std::string& picture, const engine::Vec2& designPoint, bool top,
-                              bool bottom, bool left, bool right, int zOrder, int tag);
+    engine::Button* addButton(const std::string& picture, const engine::Vec2& designPoint, ScreenEdge edges,
+                              int zOrder, int tag);
 
     // The more-games button (tag kTagMore), placed like addButton; nothing when the host
     // has no catalogue of more games, so the other buttons keep their places.
-    void addMoreGamesButton(const std::string& picture, const engine::Vec2& designPoint, bool top,
-                            bool bottom, bool left, bool right, int zOrder);
+    void addMoreGamesButton(const std::string& picture, const engine::Vec2& designPoint, ScreenEdge edges,
+                            int zOrder);
 
     // The shared handler: acts on complete taps only (ENDED).
     void onBtn(engine::Ref* sender, engine::Widget::TouchEventType type);

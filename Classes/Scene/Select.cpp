@@ -64,13 +64,13 @@ bool Select::init() {
     initLoadBg("bg/bg_select.jpg");
     for (const ModelPlace& model : kModels) addModel(model.position, model.id);
     if (engine::Sprite* flowers = engine::Sprite::create("select/select_flower.png")) {
-        ZRVisibleRect::setPosition(flowers, engine::Vec2(320.f, 250.f), false, true, false, false);
+        ZRVisibleRect::setPosition(flowers, engine::Vec2(320.f, 250.f), ScreenEdge::Bottom);
         addChild(flowers, 0);
     }
-    addButton("common/public_btn_back.png", engine::Vec2(60.f, 900.f), true, false, true, false, kBarZ,
-              kTagBack);
-    addMoreGamesButton("common/public_btn_more.png", engine::Vec2(165.f, 900.f), true, false, true, false,
-                       kBarZ);
+    addButton("common/public_btn_back.png", engine::Vec2(60.f, 900.f), ScreenEdge::Top | ScreenEdge::Left,
+              kBarZ, kTagBack);
+    addMoreGamesButton("common/public_btn_more.png", engine::Vec2(165.f, 900.f),
+                       ScreenEdge::Top | ScreenEdge::Left, kBarZ);
     engine::AudioEngine::getInstance()->playBackgroundMusic("home.mp3", true);
     return true;
 }
@@ -80,7 +80,7 @@ void Select::addModel(const engine::Vec2& position, int id) {
     std::snprintf(file, sizeof file, "select/select_%d.png", id);
     engine::Sprite* model = engine::Sprite::create(file);
     if (!model) return;
-    ZRVisibleRect::setPosition(model, position, false, false, false, false);
+    ZRVisibleRect::setPosition(model, position);
     addChild(model, 0);
 }
 

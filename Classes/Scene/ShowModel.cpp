@@ -84,17 +84,14 @@ bool ShowModel::init() {
     _canvas = nullptr;
     _image = nullptr;
     initLoadBg("bg/bg_show.jpg");
-    addButton("common/public_btn_back.png", engine::Vec2(65.f, 900.f), true, false, true, false, kButtonZ,
-              kTagBack);
-    addButton("show/share_btn_home.png", engine::Vec2(128.f, 101.f), false, true, false, false, kButtonZ,
-              kTagHome);
-    addMoreGamesButton("show/share_btn_bg.png", engine::Vec2(320.f, 101.f), false, true, false, false,
-                       kButtonZ);
-    addButton("show/share_btn_photo.png", engine::Vec2(512.f, 101.f), false, true, false, false, kButtonZ,
-              kTagSave);
+    addButton("common/public_btn_back.png", engine::Vec2(65.f, 900.f), ScreenEdge::Top | ScreenEdge::Left,
+              kButtonZ, kTagBack);
+    addButton("show/share_btn_home.png", engine::Vec2(128.f, 101.f), ScreenEdge::Bottom, kButtonZ, kTagHome);
+    addMoreGamesButton("show/share_btn_bg.png", engine::Vec2(320.f, 101.f), ScreenEdge::Bottom, kButtonZ);
+    addButton("show/share_btn_photo.png", engine::Vec2(512.f, 101.f), ScreenEdge::Bottom, kButtonZ, kTagSave);
     // Mirrors the back button: the player's photos, in the game's own album.
-    addButton("show/share_btn_album.png", engine::Vec2(575.f, 900.f), true, false, false, true, kButtonZ,
-              kTagAlbum);
+    addButton("show/share_btn_album.png", engine::Vec2(575.f, 900.f), ScreenEdge::Top | ScreenEdge::Right,
+              kButtonZ, kTagAlbum);
     addStageEffects();
     engine::AudioEngine::getInstance()->playBackgroundMusic("share.mp3", true);
     return true;
@@ -103,13 +100,13 @@ bool ShowModel::init() {
 void ShowModel::addStageEffects() {
     // Hearts fall from just above the top edge; twinkles rise from the spotlit floor.
     if (auto* confetti = engine::ParticleSystemQuad::create("show_confetti.plist")) {
-        ZRVisibleRect::setPosition(confetti, engine::Vec2(320.f, 990.f), true, false, false, false);
+        ZRVisibleRect::setPosition(confetti, engine::Vec2(320.f, 990.f), ScreenEdge::Top);
         // Already falling all the way down when the curtain opens.
         for (int step = 0; step < kConfettiWarmSteps; ++step) confetti->update(kConfettiWarmStep);
         addChild(confetti, kConfettiZ);
     }
     if (auto* twinkle = engine::ParticleSystemQuad::create("show_twinkle.plist")) {
-        ZRVisibleRect::setPosition(twinkle, engine::Vec2(320.f, 250.f), false, false, false, false);
+        ZRVisibleRect::setPosition(twinkle, engine::Vec2(320.f, 250.f));
         addChild(twinkle, kTwinkleZ);
     }
 }
@@ -146,7 +143,7 @@ void ShowModel::placeCharacter() {
     // The picture is the whole dress-up screen, 960 points tall: anchored at her feet, so
     // she grows up from the floor as she comes on and sways about where she stands.
     _character->setAnchorPoint(engine::Vec2(0.5f, kFeet.y / _character->getContentSize().height));
-    ZRVisibleRect::setPosition(_character, kFeet, false, false, false, false);
+    ZRVisibleRect::setPosition(_character, kFeet);
     addChild(_character, kCharacterZ, kTagCharacter);
     _character->setOpacity(0);
     _character->setScale(kEntranceScale);
@@ -217,7 +214,7 @@ void ShowModel::lightShow() {
     for (const auto& burst : bursts) {
         engine::ParticleSystemQuad* sparks = engine::ParticleSystemQuad::create(burst.file);
         if (!sparks) continue;
-        ZRVisibleRect::setPosition(sparks, burst.at, false, false, false, false);
+        ZRVisibleRect::setPosition(sparks, burst.at);
         sparks->setEmissionRate(kLightShowRate);
         sparks->setDuration(kLightShowSeconds);
         sparks->setAutoRemoveOnFinish(true);

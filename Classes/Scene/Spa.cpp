@@ -99,7 +99,7 @@ bool Spa::init() {
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(_armatureFile);
     _armature = engine::Armature::create(kArmatureName);
     if (_armature) {
-        ZRVisibleRect::setPosition(_armature, engine::Vec2(320.f, 480.f), false, false, false, false);
+        ZRVisibleRect::setPosition(_armature, engine::Vec2(320.f, 480.f));
         _modelLayer->addChild(_armature);
         _armature->getAnimation()->playWithIndex(0);
     } else {
@@ -154,10 +154,9 @@ void Spa::onExit() {
 }
 
 void Spa::placeOnScreen() {
-    ZRVisibleRect::setPosition(_table, engine::Vec2(_designSize.width / 2.f, -20.f), false, true, false,
-                               false);
-    ZRVisibleRect::setPosition(_pageView, engine::Vec2(0.f, 30.f), false, true, true, false);
-    ZRVisibleRect::setPosition(_dots, engine::Vec2(280.f, 10.f), false, true, false, false);
+    ZRVisibleRect::setPosition(_table, engine::Vec2(_designSize.width / 2.f, -20.f), ScreenEdge::Bottom);
+    ZRVisibleRect::setPosition(_pageView, engine::Vec2(0.f, 30.f), ScreenEdge::Bottom | ScreenEdge::Left);
+    ZRVisibleRect::setPosition(_dots, engine::Vec2(280.f, 10.f), ScreenEdge::Bottom);
 }
 
 void Spa::registerFaceTouch() {

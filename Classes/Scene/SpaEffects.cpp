@@ -89,8 +89,7 @@ void Spa::placeMask(const Operation* operation, const engine::Vec2& touch) {
         _noseMaskState = kMaskOn;
         _noseMaskSprite = engine::Sprite::create("spa2/nose_mask_1.png");
         if (_noseMaskSprite) {
-            ZRVisibleRect::setPosition(_noseMaskSprite, engine::Vec2(329.f, 565.f), false, false, false,
-                                       false);
+            ZRVisibleRect::setPosition(_noseMaskSprite, engine::Vec2(329.f, 565.f));
             addChild(_noseMaskSprite, kNoseMaskZ);
         }
         if (_selTool) _selTool->setVisible(false);
@@ -135,7 +134,7 @@ void Spa::peelEyeMask(int& state, const std::string& boneName, const engine::Vec
     mask->setVisible(false);
     _eyeMaskSprite = engine::Sprite::create("spa2/eye_mask.png");
     if (!_eyeMaskSprite) return;
-    ZRVisibleRect::setPosition(_eyeMaskSprite, designPoint, false, false, false, false);
+    ZRVisibleRect::setPosition(_eyeMaskSprite, designPoint);
     addChild(_eyeMaskSprite);
     _eyeMaskSprite->runAction(
         engine::Spawn::create(engine::FadeOut::create(kPeelSeconds),

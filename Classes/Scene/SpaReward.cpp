@@ -26,13 +26,13 @@ void Spa::celebrate() {
     const struct {
         const char* file;
         engine::Vec2 at;
-        bool top;
-    } bursts[] = {{"stars_spinning.plist", engine::Vec2(320.f, 560.f), false},
-                  {"show_confetti.plist", engine::Vec2(320.f, 990.f), true}};
+        ScreenEdge edges;
+    } bursts[] = {{"stars_spinning.plist", engine::Vec2(320.f, 560.f), ScreenEdge::None},
+                  {"show_confetti.plist", engine::Vec2(320.f, 990.f), ScreenEdge::Top}};
     for (const auto& burst : bursts) {
         engine::ParticleSystemQuad* sparks = engine::ParticleSystemQuad::create(burst.file);
         if (!sparks) continue;
-        ZRVisibleRect::setPosition(sparks, burst.at, burst.top, false, false, false);
+        ZRVisibleRect::setPosition(sparks, burst.at, burst.edges);
         sparks->setEmissionRate(kBurstRate);
         sparks->setDuration(kBurstSeconds);
         sparks->setAutoRemoveOnFinish(true);

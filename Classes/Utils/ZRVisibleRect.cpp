@@ -48,28 +48,23 @@ float ZRVisibleRect::getHdDesignScale() {
     return s_hdDesignScale;
 }
 
-engine::Vec2 ZRVisibleRect::getPosition(float x, float y, bool top, bool bottom, bool left, bool right) {
+engine::Vec2 ZRVisibleRect::getPosition(float x, float y, ScreenEdge edges) {
     float ox = s_designOffset.x;
     float oy = s_designOffset.y;
     engine::Vec2 point(x + ox, y + oy);
-    if (top) {
+    if (hasEdge(edges, ScreenEdge::Top)) {
         point.y += oy;
-    } else if (bottom) {
+    } else if (hasEdge(edges, ScreenEdge::Bottom)) {
         point.y -= oy;
     }
-    if (left) point.x -= ox;
-    if (right) point.x += ox;
+    if (hasEdge(edges, ScreenEdge::Left)) point.x -= ox;
+    if (hasEdge(edges, ScreenEdge::Right)) point.x += ox;
     return point;
 }
 
-void ZRVisibleRect::setPosition(engine::Node* node, const engine::Vec2& point, bool top, bool bottom,
-                                bool left, bool right) {
+void ZRVisibleRect::setPosition(engine::Node* node, const engine::Vec2& point, ScreenEdge edges) {
     if (!node) return;
-    node->setPosition(getPosition(point.x, point.y, top, bottom, left, right));
-}
-
-engine::Vec2 ZRVisibleRect::getTargetPoint(const engine::Vec2& point, bool top, bool bottom, bool left) {
-    return getPosition(point.x, point.y, top, bottom, left, false);
+    node->setPosition(getPosition(point.x, point.y, edges));
 }
 
 engine::Rect ZRVisibleRect::getRect(float x, float y, float width, float height) {

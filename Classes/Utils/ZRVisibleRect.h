@@ -4,6 +4,25 @@
 #include "engine/math/Vec2.h"
 #include "engine/nodes/Node.h"
 
+// The edges of the real screen a design point keeps its distance from; combined with |.
+// With no edge the point stays where it is in the centred design area. Top wins over
+// Bottom; Left and Right together cancel out.
+enum class ScreenEdge : unsigned {
+    None = 0,
+    Top = 1u << 0,
+    Bottom = 1u << 1,
+    Left = 1u << 2,
+    Right = 1u << 3
+};
+
+constexpr ScreenEdge operator|(ScreenEdge a, ScreenEdge b) {
+    return static_cast<ScreenEdge>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+
+constexpr bool hasEdge(ScreenEdge edges, ScreenEdge edge) {
+    return (static_cast<unsigned>(edges) & static_cast<unsigned>(edge)) != 0;
+}
+
 // Screen adaptation. Layout is written for a design area (640 x 960) centred in a
 // real design area with the screen's aspect ratio; this class computes that area once
 // at launch and maps design points into it, optionally keeping their distance from
@@ -27,15 +46,12 @@ public:
     static float getHdDesignScale();
 
     // The real-design point for design point (x, y): centred by the offset, then moved
-    // to keep its distance from the flagged edges (top wins over bottom; left and right
-    // together cancel out).
-    static engine::Vec2 getPosition(float x, float y, bool top, bool bottom, bool left, bool right);
+    // to keep its distance from the given edges.
+    static engine::Vec2 getPosition(float x, float y, ScreenEdge edges = ScreenEdge::None);
     // Places `node` (not retained; nothing happens when null) at getPosition(point.x,
-    // point.y, top, bottom, left, right).
-    static void setPosition(engine::Node* node, const engine::Vec2& point, bool top, bool bottom, bool left,
-                            bool right);
-    // getPosition with no right flag.
-    static engine::Vec2 getTargetPoint(const engine::Vec2& point, bool top, bool bottom, bool left);
+    // point.y, edges).
+    static void setPosition(engine::Node* node, const engine::Vec2& point,
+                            ScreenEdge edges = ScreenEdge::None);
     // The rectangle moved by the offset; its size is kept.
     static engine::Rect getRect(float x, float y, float width, float height);
 

@@ -27,8 +27,8 @@ public:
             return nullptr;
         }
         scene->setName("AnsweringScene");
-        scene->addButton("common/public_btn_next.png", engine::Vec2(320.f, 500.f), false, false, false, false,
-                         1, kTagNext);
+        scene->addButton("common/public_btn_next.png", engine::Vec2(320.f, 500.f), ScreenEdge::None, 1,
+                         kTagNext);
         scene->autorelease();
         return scene;
     }

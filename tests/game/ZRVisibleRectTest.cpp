@@ -45,55 +45,48 @@ TEST(ZRVisibleRect, SetupForScreenShapes) {
     }
 }
 
-struct Flags {
-    bool top, bottom, left, right;
-};
+constexpr ScreenEdge kTop = ScreenEdge::Top, kBottom = ScreenEdge::Bottom, kLeft = ScreenEdge::Left,
+                     kRight = ScreenEdge::Right, kNone = ScreenEdge::None;
 
 TEST(ZRVisibleRect, DesignAspectLeavesEveryPointAlone) {
     for (Size frame : {Size(640, 960), Size(1280, 1920)}) {
         ZRVisibleRect::setupVisibleRect(frame, kDesign);
-        for (int mask = 0; mask < 16; ++mask) {
-            Flags f{(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0};
-            Vec2 p = ZRVisibleRect::getPosition(60, 900, f.top, f.bottom, f.left, f.right);
-            EXPECT_EQ(p, Vec2(60, 900)) << "flags " << mask;
+        for (unsigned mask = 0; mask < 16; ++mask) {
+            Vec2 p = ZRVisibleRect::getPosition(60, 900, static_cast<ScreenEdge>(mask));
+            EXPECT_EQ(p, Vec2(60, 900)) << "edges " << mask;
         }
     }
 }
 
-TEST(ZRVisibleRect, EdgeFlagsKeepDistanceFromTheirEdges) {
+TEST(ZRVisibleRect, EdgesKeepDistanceFromTheirEdges) {
     struct Case {
         Size frame;
-        Flags flags;
+        ScreenEdge edges;
         Vec2 expected;
     };
     const Vec2 point(60, 900);
     const std::vector<Case> cases = {
         // 960 x 1920: offset (0, 160)
-        {{960, 1920}, {false, false, false, false}, {60, 1060}},
-        {{960, 1920}, {true, false, true, false}, {60, 1220}},
-        {{960, 1920}, {false, true, false, false}, {60, 900}},
-        {{960, 1920}, {true, true, false, false}, {60, 1220}},  // top wins
+        {{960, 1920}, kNone, {60, 1060}},
+        {{960, 1920}, kTop | kLeft, {60, 1220}},
+        {{960, 1920}, kBottom, {60, 900}},
+        {{960, 1920}, kTop | kBottom, {60, 1220}},  // top wins
         // 1440 x 1920: offset (40, 0)
-        {{1440, 1920}, {false, false, false, false}, {100, 900}},
-        {{1440, 1920}, {false, false, true, false}, {60, 900}},
-        {{1440, 1920}, {false, false, false, true}, {140, 900}},
-        {{1440, 1920}, {false, false, true, true}, {100, 900}},  // centred
-        {{1440, 1920}, {true, true, true, true}, {100, 900}},
+        {{1440, 1920}, kNone, {100, 900}},
+        {{1440, 1920}, kLeft, {60, 900}},
+        {{1440, 1920}, kRight, {140, 900}},
+        {{1440, 1920}, kLeft | kRight, {100, 900}},  // centred
+        {{1440, 1920}, kTop | kBottom | kLeft | kRight, {100, 900}},
     };
     for (const Case& c : cases) {
         ZRVisibleRect::setupVisibleRect(c.frame, kDesign);
-        Vec2 p = ZRVisibleRect::getPosition(point.x, point.y, c.flags.top, c.flags.bottom, c.flags.left,
-                                            c.flags.right);
-        EXPECT_EQ(p, c.expected) << c.frame.width << "x" << c.frame.height << " flags " << c.flags.top
-                                 << c.flags.bottom << c.flags.left << c.flags.right;
-        EXPECT_EQ(
-            ZRVisibleRect::getTargetPoint(point, c.flags.top, c.flags.bottom, c.flags.left),
-            ZRVisibleRect::getPosition(point.x, point.y, c.flags.top, c.flags.bottom, c.flags.left, false));
+        Vec2 p = ZRVisibleRect::getPosition(point.x, point.y, c.edges);
+        EXPECT_EQ(p, c.expected) << c.frame.width << "x" << c.frame.height << " edges "
+                                 << static_cast<unsigned>(c.edges);
     }
-    // A right-flagged point lies twice the offset right of a left-flagged one.
+    // A right-edge point lies twice the offset right of a left-edge one.
     ZRVisibleRect::setupVisibleRect({1440, 1920}, kDesign);
-    EXPECT_EQ(ZRVisibleRect::getPosition(300, 100, false, false, false, true).x -
-                  ZRVisibleRect::getPosition(300, 100, false, false, true, false).x,
+    EXPECT_EQ(ZRVisibleRect::getPosition(300, 100, kRight).x - ZRVisibleRect::getPosition(300, 100, kLeft).x,
               80.0f);
 }
 
@@ -101,11 +94,11 @@ TEST(ZRVisibleRect, SetPositionPlacesTheNodeAtTheAdaptedPoint) {
     ZRVisibleRect::setupVisibleRect({960, 1920}, kDesign);
     engine::Node* node = engine::Node::create();
     ASSERT_NE(node, nullptr);
-    ZRVisibleRect::setPosition(node, Vec2(60, 900), true, false, true, false);
+    ZRVisibleRect::setPosition(node, Vec2(60, 900), kTop | kLeft);
     EXPECT_EQ(node->getPosition(), Vec2(60, 1220));
-    ZRVisibleRect::setPosition(node, Vec2(60, 900), false, false, false, false);
+    ZRVisibleRect::setPosition(node, Vec2(60, 900));
     EXPECT_EQ(node->getPosition(), Vec2(60, 1060));
-    ZRVisibleRect::setPosition(nullptr, Vec2(1, 2), false, false, false, false);
+    ZRVisibleRect::setPosition(nullptr, Vec2(1, 2));
     engine::AutoreleasePool::instance().drain();
 }
 
