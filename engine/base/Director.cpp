@@ -385,6 +385,14 @@ void Director::injectBackground() {
 }
 
 void Director::injectForeground() {
+    // Pictures come back before anything draws again: the system may have taken the GL
+    // context while the app was away.
+    TextureCache* textures = TextureCache::getInstance();
+    if (textures->isContextLost()) {
+        const int failed = textures->reloadAllTextures();
+        if (failed > 0)
+            logError("VIEW: the GL context was lost; %d textures could not be made again", failed);
+    }
     if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
     NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
 }

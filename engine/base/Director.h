@@ -107,7 +107,8 @@ public:
     void injectTouch(TouchPhase phase, const Vec2& world);
     void injectKey(int keyCode, bool pressed);
     // The app going to the background and coming back: the "event_come_to_background"
-    // / "event_come_to_foreground" notifications and the Application's reactions.
+    // / "event_come_to_foreground" notifications and the Application's reactions. When
+    // the GL context was lost meanwhile, the cached textures are made again first.
     void injectBackground();
     void injectForeground();
 

@@ -3,6 +3,7 @@
 #include "GLTestEnvironment.h"
 #include "TempDir.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Image.h"
@@ -149,6 +150,34 @@ TEST_F(TextureCacheTest, TexturesComeBackAfterReload) {
     ASSERT_TRUE(fromData->reloadGL());
     EXPECT_TRUE(colorNear(drawn(fromFile), {200, 0, 0, 255}));
     EXPECT_TRUE(colorNear(drawn(fromData), {10, 100, 50, 255}));
+}
+
+// The system may take the GL context while the app is away; deleting every texture
+// behind the cache's back stands in for that here.
+TEST_F(TextureCacheTest, ComingBackToTheForegroundRemakesTexturesOfALostContext) {
+    TextureCache* cache = TextureCache::getInstance();
+    files->setSearchPaths({"sd/"});
+    engine::Image* image = engine::Image::create();
+    const unsigned char teal[4] = {10, 100, 50, 255};
+    ASSERT_TRUE(image->initWithRawData(teal, 1, 1, false));
+    const std::vector<Texture2D*> textures = {cache->addImage("pic.png"), cache->addImage(image, "teal"),
+                                              cache->getWhiteTexture()};
+    for (Texture2D* texture : textures) ASSERT_NE(texture, nullptr);
+    std::vector<GLuint> names;
+    for (Texture2D* texture : textures) names.push_back(texture->getName());
+
+    engine::Director::getInstance()->injectForeground();
+    EXPECT_FALSE(cache->isContextLost());
+    for (size_t i = 0; i < textures.size(); ++i)
+        EXPECT_EQ(textures[i]->getName(), names[i]) << "nothing lost, nothing made again";
+
+    glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    EXPECT_TRUE(cache->isContextLost());
+    engine::Director::getInstance()->injectForeground();
+    EXPECT_FALSE(cache->isContextLost());
+    EXPECT_TRUE(colorNear(drawn(textures[0]), {200, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(drawn(textures[1]), {10, 100, 50, 255}));
+    EXPECT_TRUE(colorNear(drawn(textures[2]), {255, 255, 255, 255}));
 }
 
 TEST_F(TextureCacheTest, UploadPremultipliesStraightAlpha) {
