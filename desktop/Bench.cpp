@@ -61,12 +61,7 @@ int runBenchmarks(const CommandLine& cl) {
     } else {
         ok = runScenesBenchmark();
         ok = runMakeBenchmark() && ok;
-        // Those two launch in folders of their own and remove them; the spa's runs in this run's.
-        if (!cl.dataDir.empty()) {
-            engine::FileUtils::getInstance()->setWritablePath(cl.dataDir);
-            engine::UserDefault::getInstance()->reload();
-        }
-        ok = runSpaBenchmark(cl.dataDir) && ok;
+        ok = runSpaBenchmark() && ok;
     }
     if (!ok) std::fprintf(stderr, "lumora: a benchmark failed\n");
     return ok ? 0 : 1;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDataFolder.h"
 #include "BenchFrames.h"
 #include "GameApplication.h"
 #include "Scene/Dress.h"
@@ -170,12 +171,8 @@ bool playChanges() {
 bool runChangesBenchmark() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
-    std::string folder = (std::filesystem::temp_directory_path() / "lumora-bench-XXXXXX").string();
-    if (!mkdtemp(&folder[0])) return false;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(folder);
-    files->setPicturesPath(files->getWritablePath() + "pictures/");
-    engine::UserDefault::getInstance()->reload();
+    BenchDataFolder folder(true);
+    if (!folder.ready()) return false;
     bool ok = true;
     {
         GameApplication app;
@@ -184,8 +181,5 @@ bool runChangesBenchmark() {
         engine::AutoreleasePool::instance().drain();
         engine::AudioEngine::getInstance()->stopBackgroundMusic();
     }
-    files->setPicturesPath("");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     return ok;
 }

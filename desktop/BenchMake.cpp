@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchDataFolder.h"
 #include "BenchFrames.h"
 #include "Db/ToolBar.h"
 #include "GameApplication.h"
@@ -152,16 +153,11 @@ bool runMakeBenchmark(int frames, int warmup) {
     if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
     engine::Director* director = engine::Director::getInstance();
 
-    // The launch writes the database copy and the settings: keep them out of the
-    // player's folder.
-    std::string folder = (std::filesystem::temp_directory_path() / "lumora-bench-XXXXXX").string();
-    if (!mkdtemp(&folder[0])) return false;
-    engine::FileUtils::getInstance()->setWritablePath(folder);
-    engine::UserDefault::getInstance()->reload();
-
     Figures figures;
     bool ok = false;
     {
+        BenchDataFolder folder;
+        if (!folder.ready()) return false;
         GameApplication app;
         ok = app.applicationDidFinishLaunching() && measure(figures, frames, warmup);
         director->replaceScene(engine::Scene::create());
@@ -169,8 +165,6 @@ bool runMakeBenchmark(int frames, int warmup) {
         engine::AudioEngine::getInstance()->stopAllEffects();
         engine::AudioEngine::getInstance()->stopBackgroundMusic();
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     if (!ok) {
         std::fprintf(stderr, "bench: the make-up scene could not be built or its strokes painted nothing\n");
         return false;

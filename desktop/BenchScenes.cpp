@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchAlbum.h"
+#include "BenchDataFolder.h"
 #include "BenchDress.h"
 #include "BenchFrames.h"
 #include "BenchShow.h"
@@ -84,13 +85,8 @@ bool runScenesBenchmark(int frames, int warmup) {
     if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
     engine::Director* director = engine::Director::getInstance();
 
-    // The launch writes the database copy and the settings: keep them out of the
-    // player's folder.
-    std::string folder = (std::filesystem::temp_directory_path() / "lumora-bench-XXXXXX").string();
-    if (!mkdtemp(&folder[0])) return false;
-    engine::FileUtils::getInstance()->setWritablePath(folder);
-    engine::UserDefault::getInstance()->reload();
-
+    BenchDataFolder folder;
+    if (!folder.ready()) return false;
     bool ok = true;
     {
         GameApplication app;
@@ -102,7 +98,5 @@ bool runScenesBenchmark(int frames, int warmup) {
         engine::AutoreleasePool::instance().drain();
         engine::AudioEngine::getInstance()->stopBackgroundMusic();
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     return ok;
 }

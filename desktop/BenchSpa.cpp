@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "BenchDataFolder.h"
 #include "BenchFrames.h"
 #include "GameApplication.h"
 #include "Layer/RMPageView.h"
@@ -83,17 +84,9 @@ bool foamPainted(Spa* spa) {
 
 }  // namespace
 
-bool runSpaBenchmark(const std::string& dataDir, int frames, int warmup) {
-    std::string folder = dataDir;
-    std::filesystem::path temporary;
-    if (folder.empty()) {
-        char pattern[] = "/tmp/lumora-bench-XXXXXX";
-        if (!mkdtemp(pattern)) return false;
-        temporary = pattern;
-        folder = temporary.string() + "/";
-        engine::FileUtils::getInstance()->setWritablePath(folder);
-        engine::UserDefault::getInstance()->reload();
-    }
+bool runSpaBenchmark(int frames, int warmup) {
+    BenchDataFolder folder;
+    if (!folder.ready()) return false;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
@@ -134,10 +127,6 @@ bool runSpaBenchmark(const std::string& dataDir, int frames, int warmup) {
         std::fflush(stdout);
     } else {
         std::fprintf(stderr, "bench: the spa scene could not be built or its drag painted nothing\n");
-    }
-    if (!temporary.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(temporary, ignored);
     }
     return ok;
 }

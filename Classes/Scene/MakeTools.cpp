@@ -222,29 +222,9 @@ void Make::initScribbleNode(const std::string& boneName, const std::string& path
         canvas->useTarget(path);
         return;
     }
-    engine::Bone* bone = _armature ? _armature->getBone(boneName) : nullptr;
-    if (!bone) return;
-    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(path);
-    if (!texture) {
-        engine::logError("MAKE: no colour picture %s; bone %s gets no canvas", path.c_str(),
-                         boneName.c_str());
-        return;
-    }
-    ScribbleArmatureNode* canvas = ScribbleArmatureNode::create(texture->getContentSize());
-    if (!canvas) return;
-    _canvases.insert(boneName, canvas);
-    canvas->useTarget(path);
-    canvas->useBrush(path, type);
-    canvas->disable();
-    canvas->setArmaturePosition(_armature->getPosition());
-    canvas->antiAliasing();
-    bone->addDisplay(canvas, 0);
-    bone->changeDisplayWithIndex(0, true);
-    if (stamp) {
-        canvas->useBrush(path, Scribble::Paint);
-        canvas->paint(_armature->getPosition());
-    }
-    canvas->setBone(bone);
+    if (ScribbleArmatureNode* canvas =
+            ScribbleArmatureNode::createOnBone(_armature, boneName, path, type, stamp))
+        _canvases.insert(boneName, canvas);
 }
 
 void Make::nodeBegan(const std::string& boneName, Scribble::BrushType type) {

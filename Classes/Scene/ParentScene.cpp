@@ -14,6 +14,7 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/Random.h"
 #include "engine/base/UserDefault.h"
+#include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Button.h"
 #include "platform/ZRSystemFunction.h"
@@ -55,6 +56,12 @@ bool isLockable(int tag) {
 ParentScene::~ParentScene() {
     // Observers are not retained by the centre: none may outlive the scene.
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+engine::Scene* ParentScene::inNewScene(ParentScene* layer) {
+    engine::Scene* scene = layer ? engine::Scene::create() : nullptr;
+    if (scene) scene->addChild(layer);
+    return scene;
 }
 
 bool ParentScene::init() {

@@ -11,6 +11,7 @@
 namespace engine {
 class Button;
 class Event;
+class Scene;
 class Sprite;
 }  // namespace engine
 
@@ -40,6 +41,10 @@ public:
     // The engine layer, the key listener, the panel expanded, the menu unlocked. False
     // only when the engine layer cannot be set up.
     bool init() override;
+
+    // A new engine scene holding `layer`, as a scene()/createScene() hands it to the
+    // navigator; null when `layer` is (its create() failed).
+    static engine::Scene* inNewScene(ParentScene* layer);
 
     // Every released key while nothing is open on top (a popup, a settings panel the
     // player opened: they take the key first); here it only logs. Scenes react to the

@@ -210,30 +210,9 @@ void Spa::initScribbleNode(const std::string& boneName, const std::string& targe
         canvas->useTarget(targetPath);
         return;
     }
-    engine::Bone* bone = _armature ? _armature->getBone(boneName) : nullptr;
-    if (!bone) return;
-    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(targetPath);
-    if (!texture) {
-        engine::logError("SPA: no target picture %s; bone %s gets no canvas", targetPath.c_str(),
-                         boneName.c_str());
-        return;
-    }
-    ScribbleArmatureNode* canvas = ScribbleArmatureNode::create(texture->getContentSize());
-    if (!canvas) return;
-    _canvases.insert(boneName, canvas);
-    const auto type = static_cast<Scribble::BrushType>(brushType);
-    canvas->useTarget(targetPath);
-    canvas->useBrush(targetPath, type);
-    canvas->disable();
-    canvas->setArmaturePosition(_armature->getPosition());
-    canvas->antiAliasing();
-    bone->addDisplay(canvas, 0);
-    bone->changeDisplayWithIndex(0, true);
-    if (preFill) {
-        canvas->useBrush(targetPath, Scribble::Paint);
-        canvas->paint(_armature->getPosition());
-    }
-    canvas->setBone(bone);
+    if (ScribbleArmatureNode* canvas = ScribbleArmatureNode::createOnBone(
+            _armature, boneName, targetPath, static_cast<Scribble::BrushType>(brushType), preFill))
+        _canvases.insert(boneName, canvas);
 }
 
 void Spa::nodeBegan(const std::string& boneName, int brushType) {

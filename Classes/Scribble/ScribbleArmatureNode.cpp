@@ -4,6 +4,9 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/base/Log.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 using engine::Vec2;
 
@@ -14,7 +17,37 @@ constexpr float kDegrees = 57.29578f;
 }  // namespace
 
 ScribbleArmatureNode* ScribbleArmatureNode::create(const engine::Size& size) {
-    return finishCreate(new ScribbleArmatureNode(), size);
+    auto* node = new ScribbleArmatureNode();
+    return engine::finishCreate(node, node->initWithSize(size));
+}
+
+ScribbleArmatureNode* ScribbleArmatureNode::createOnBone(engine::Armature* armature,
+                                                         const std::string& boneName,
+                                                         const std::string& targetPath,
+                                                         Scribble::BrushType type, bool preFill) {
+    engine::Bone* bone = armature ? armature->getBone(boneName) : nullptr;
+    if (!bone) return nullptr;
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(targetPath);
+    if (!texture) {
+        engine::logError("CANVAS: no target picture %s; bone %s gets no canvas", targetPath.c_str(),
+                         boneName.c_str());
+        return nullptr;
+    }
+    ScribbleArmatureNode* canvas = create(texture->getContentSize());
+    if (!canvas) return nullptr;
+    canvas->useTarget(targetPath);
+    canvas->useBrush(targetPath, type);
+    canvas->disable();
+    canvas->setArmaturePosition(armature->getPosition());
+    canvas->antiAliasing();
+    bone->addDisplay(canvas, 0);
+    bone->changeDisplayWithIndex(0, true);
+    if (preFill) {
+        canvas->useBrush(targetPath, Scribble::Paint);
+        canvas->paint(armature->getPosition());
+    }
+    canvas->setBone(bone);
+    return canvas;
 }
 
 bool ScribbleArmatureNode::initWithSize(const engine::Size& size) {

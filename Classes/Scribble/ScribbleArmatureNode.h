@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Scribble/ScribbleTouchNode.h"
@@ -7,8 +8,9 @@
 #include "engine/math/AffineTransform.h"
 
 namespace engine {
+class Armature;
 class Bone;
-}
+}  // namespace engine
 
 // A touch canvas that stands in for a bone's picture in an armature: the bone shows it
 // as a display, it sits on the bone where the bone's first picture sits in the export
@@ -22,6 +24,14 @@ class ScribbleArmatureNode : public ScribbleTouchNode {
 public:
     // As ScribbleNode::create. Auto-released; null on failure.
     static ScribbleArmatureNode* create(const engine::Size& size);
+
+    // A canvas as big as the picture `targetPath`, shown as display 0 of the bone
+    // `boneName` of `armature` and following it, painting that picture with `type`;
+    // with `preFill` the whole picture is painted at once. Null when the armature has
+    // no such bone, or (logged) when the picture cannot be loaded. Held by the bone.
+    static ScribbleArmatureNode* createOnBone(engine::Armature* armature, const std::string& boneName,
+                                              const std::string& targetPath, Scribble::BrushType type,
+                                              bool preFill);
 
     bool initWithSize(const engine::Size& size) override;
 

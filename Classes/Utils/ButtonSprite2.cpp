@@ -14,25 +14,10 @@ constexpr int kIgnoredMoves = 3;
 }  // namespace
 
 ButtonSprite2* ButtonSprite2::create(const std::string& fileName) {
-    auto* sprite = new (std::nothrow) ButtonSprite2();
-    if (!sprite) return nullptr;
+    auto* sprite = new ButtonSprite2();
     sprite->installListener();
-    sprite->initWithFile(fileName);
-    sprite->autorelease();
-    return sprite;
-}
-
-void ButtonSprite2::installListener() {
-    _listener = engine::EventListenerTouchOneByOne::create();
-    _listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
-    _listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onTouchMoved(touch); };
-    _listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
-    _listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
-}
-
-void ButtonSprite2::shareTarget(engine::Ref* target) {
-    _click.target = _moved.target = _ended.target = target;
+    // A missing picture is logged and leaves an empty sprite, never hit.
+    return engine::finishCreate(sprite, sprite->initWithFile(fileName) || sprite->init());
 }
 
 bool ButtonSprite2::onTouchBegan(engine::Touch* touch) {
@@ -69,12 +54,4 @@ void ButtonSprite2::onTouchEnded(engine::Touch* touch) {
     const bool wasDragging = _dragging;
     _dragging = false;
     if (wasDragging) report(_ended, touch);
-}
-
-void ButtonSprite2::report(const SpriteCallback& callback, engine::Touch* touch) {
-    if (!callback.isSet()) return;
-    retain();  // the handler may remove the sprite
-    setUserObject(touch);
-    callback(this);
-    release();
 }

@@ -8,25 +8,10 @@
 #include "engine/base/Touch.h"
 
 ButtonSprite3* ButtonSprite3::create(const std::string& fileName) {
-    auto* sprite = new (std::nothrow) ButtonSprite3();
-    if (!sprite) return nullptr;
+    auto* sprite = new ButtonSprite3();
     sprite->installListener();
-    sprite->initWithFile(fileName);
-    sprite->autorelease();
-    return sprite;
-}
-
-void ButtonSprite3::installListener() {
-    _listener = engine::EventListenerTouchOneByOne::create();
-    _listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
-    _listener->onTouchMoved = [this](engine::Touch* touch, engine::Event*) { onTouchMoved(touch); };
-    _listener->onTouchEnded = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
-    _listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event*) { onTouchEnded(touch); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
-}
-
-void ButtonSprite3::shareTarget(engine::Ref* target) {
-    _click.target = _moved.target = _ended.target = target;
+    // A missing picture is logged and leaves an empty sprite, never hit.
+    return engine::finishCreate(sprite, sprite->initWithFile(fileName) || sprite->init());
 }
 
 bool ButtonSprite3::onTouchBegan(engine::Touch* touch) {
@@ -48,13 +33,5 @@ void ButtonSprite3::onTouchEnded(engine::Touch* touch) {
     retain();  // the ended handler may remove the sprite
     report(_ended, touch);
     setVisible(getIsEndShow());
-    release();
-}
-
-void ButtonSprite3::report(const SpriteCallback& callback, engine::Touch* touch) {
-    if (!callback.isSet()) return;
-    retain();  // the handler may remove the sprite
-    setUserObject(touch);
-    callback(this);
     release();
 }

@@ -29,7 +29,9 @@ std::string formatv(const char* format, va_list args) {
     return std::string(buffer.data(), static_cast<size_t>(size));
 }
 
-const char* levelName(LogLevel level) {
+}  // namespace
+
+const char* logLevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Debug:
             return "debug";
@@ -42,7 +44,6 @@ const char* levelName(LogLevel level) {
     }
     return "?";
 }
-}  // namespace
 
 void setLogVerbose(bool verbose) {
     gVerbose = verbose;
@@ -57,7 +58,7 @@ void setAssertObserver(AssertObserver observer) {
 namespace {
 void deliver(LogLevel level, const std::string& message) {
     if (level != LogLevel::Debug || gVerbose) {
-        std::fprintf(stderr, "[%s] %s\n", levelName(level), message.c_str());
+        std::fprintf(stderr, "[%s] %s\n", logLevelName(level), message.c_str());
     }
     if (gObserver) gObserver(level, message);
 }

@@ -19,6 +19,9 @@ void logMessage(LogLevel level, const std::string& message);
 
 void setLogVerbose(bool verbose);
 
+// "debug", "info", "warning" or "error": the level as log lines and the trace name it.
+const char* logLevelName(LogLevel level);
+
 // The assertion log: prints message, source file, function and line, and carries on.
 void logAssert(const char* message, const char* file, const char* function, int line);
 

@@ -15,20 +15,6 @@ std::string dumpJson(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-const char* levelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Debug:
-            return "debug";
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
-    }
-    return "?";
-}
-
 }  // namespace
 
 Trace& Trace::instance() {
@@ -67,7 +53,7 @@ void Trace::openSink(std::function<void(const std::string& line)> sink) {
 void Trace::observeLog() {
     setLogObserver([](LogLevel level, const std::string& message) {
         if (level == LogLevel::Warning || level == LogLevel::Error) {
-            Trace::instance().record("log", {{"level", levelName(level)}, {"message", message}});
+            Trace::instance().record("log", {{"level", logLevelName(level)}, {"message", message}});
         }
     });
     setAssertObserver([](const std::string& message) {

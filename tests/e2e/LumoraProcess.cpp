@@ -21,19 +21,6 @@ std::string shellQuote(const std::string& s) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumora-e2e-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    char* made = mkdtemp(buffer.data());
-    _path = made ? made : "";
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-}
-
 RunResult runLumora(const std::vector<std::string>& args) {
     std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + shellQuote(LUMORA_BIN);
     for (const std::string& a : args) command += " " + shellQuote(a);

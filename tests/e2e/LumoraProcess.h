@@ -6,20 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../engine/TempDir.h"
+
 // Runs the real game binary and reads what it left behind.
 namespace e2e {
 
-// A fresh temporary folder, removed when the object dies.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return _path; }
-    std::string file(const std::string& name) const { return _path + "/" + name; }
-
-private:
-    std::string _path;
-};
+using ::TempDir;
 
 struct RunResult {
     int exitCode = -1;

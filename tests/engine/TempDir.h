@@ -23,6 +23,8 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return _path; }
+    // `name` inside the folder.
+    std::string file(const std::string& name) const { return _path + name; }
 
 private:
     std::string _path;
