@@ -1,7 +1,5 @@
 #include "Db/BoneAnimation.h"
 
 BoneAnimation* BoneAnimation::create() {
-    auto* record = new BoneAnimation();
-    record->autorelease();
-    return record;
+    return engine::finishCreate(new BoneAnimation());
 }

@@ -1,7 +1,5 @@
 #include "Db/Clothes.h"
 
 Clothes* Clothes::create() {
-    auto* record = new Clothes();
-    record->autorelease();
-    return record;
+    return engine::finishCreate(new Clothes());
 }

@@ -1,7 +1,5 @@
 #include "Db/DressPhoto.h"
 
 DressPhoto* DressPhoto::create() {
-    auto* record = new DressPhoto();
-    record->autorelease();
-    return record;
+    return engine::finishCreate(new DressPhoto());
 }

@@ -1,7 +1,5 @@
 #include "Db/Operation.h"
 
 Operation* Operation::create() {
-    auto* record = new Operation();
-    record->autorelease();
-    return record;
+    return engine::finishCreate(new Operation());
 }

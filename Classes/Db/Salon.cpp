@@ -1,7 +1,5 @@
 #include "Db/Salon.h"
 
 Salon* Salon::create() {
-    auto* record = new Salon();
-    record->autorelease();
-    return record;
+    return engine::finishCreate(new Salon());
 }

@@ -1,7 +1,5 @@
 #include "Db/ToolBar.h"
 
 ToolBar* ToolBar::create() {
-    auto* record = new ToolBar();
-    record->autorelease();
-    return record;
+    return engine::finishCreate(new ToolBar());
 }

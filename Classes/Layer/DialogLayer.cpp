@@ -28,13 +28,8 @@ constexpr float kCancelY = 72.5f;
 }  // namespace
 
 DialogLayer* DialogLayer::create() {
-    auto* dialog = new (std::nothrow) DialogLayer();
-    if (dialog && dialog->init() && dialog->initLoad()) {
-        dialog->autorelease();
-        return dialog;
-    }
-    delete dialog;
-    return nullptr;
+    auto* dialog = new DialogLayer();
+    return engine::finishCreate(dialog, dialog->init() && dialog->initLoad());
 }
 
 DialogLayer* DialogLayer::open(engine::Node* parent, int type, DialogDelegate* delegate) {

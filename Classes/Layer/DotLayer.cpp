@@ -10,13 +10,8 @@ constexpr const char* kCurrentDotPicture = "common/dot_2.png";
 }  // namespace
 
 DotLayer* DotLayer::create() {
-    auto* layer = new (std::nothrow) DotLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    auto* layer = new DotLayer();
+    return engine::finishCreate(layer, layer->init());
 }
 
 bool DotLayer::init() {

@@ -26,13 +26,8 @@ const engine::Size kStripSize(636.f, 156.f);
 }  // namespace
 
 IconLayer* IconLayer::create() {
-    auto* layer = new (std::nothrow) IconLayer();
-    if (layer && layer->init() && layer->initIconLayer()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    auto* layer = new IconLayer();
+    return engine::finishCreate(layer, layer->init() && layer->initIconLayer());
 }
 
 std::string IconLayer::iconPath(const std::string& name, long index) {

@@ -13,13 +13,8 @@ constexpr const char* kNotifierKey = "RMPageView.performedAnimatedScroll";
 }  // namespace
 
 RMPageView* RMPageView::create(const engine::Size& viewSize, RMPageViewDelegate* delegate) {
-    auto* view = new (std::nothrow) RMPageView();
-    if (view && view->initWithViewSize(viewSize, delegate)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    auto* view = new RMPageView();
+    return engine::finishCreate(view, view->initWithViewSize(viewSize, delegate));
 }
 
 bool RMPageView::initWithViewSize(const engine::Size& viewSize, RMPageViewDelegate* delegate) {

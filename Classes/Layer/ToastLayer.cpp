@@ -26,13 +26,8 @@ constexpr float kDesignBottom = 180.f;
 }  // namespace
 
 ToastLayer* ToastLayer::create(const std::string& text) {
-    auto* toast = new (std::nothrow) ToastLayer();
-    if (toast && toast->init() && toast->initWithText(text)) {
-        toast->autorelease();
-        return toast;
-    }
-    delete toast;
-    return nullptr;
+    auto* toast = new ToastLayer();
+    return engine::finishCreate(toast, toast->init() && toast->initWithText(text));
 }
 
 bool ToastLayer::initWithText(const std::string& text) {

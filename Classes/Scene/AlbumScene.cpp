@@ -55,21 +55,12 @@ int photoIdOf(engine::Node* button) {
 }  // namespace
 
 engine::Scene* AlbumScene::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    AlbumScene* layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return inNewScene(create());
 }
 
 AlbumScene* AlbumScene::create() {
-    auto* layer = new (std::nothrow) AlbumScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    auto* layer = new AlbumScene();
+    return engine::finishCreate(layer, layer->init());
 }
 
 bool AlbumScene::init() {

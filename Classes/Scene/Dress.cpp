@@ -69,21 +69,12 @@ std::string itemPicture(const std::string& name, int index) {
 }  // namespace
 
 engine::Scene* Dress::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    Dress* layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return inNewScene(create());
 }
 
 Dress* Dress::create() {
-    auto* layer = new (std::nothrow) Dress();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    auto* layer = new Dress();
+    return engine::finishCreate(layer, layer->init());
 }
 
 Dress::~Dress() {

@@ -17,21 +17,12 @@ constexpr int kExitQuestion = 1;
 }  // namespace
 
 engine::Scene* Home::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    Home* layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return inNewScene(create());
 }
 
 Home* Home::create() {
-    auto* layer = new (std::nothrow) Home();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    auto* layer = new Home();
+    return engine::finishCreate(layer, layer->init());
 }
 
 bool Home::init() {

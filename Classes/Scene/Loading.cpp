@@ -16,13 +16,8 @@ enum AnimCode { kLeftEnded = 0, kFirstRightEnded = 1, kSecondRightEnded = 2, kEy
 }  // namespace
 
 Loading* Loading::scene() {
-    auto* layer = new (std::nothrow) Loading();
-    if (layer && layer->initScene()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    auto* layer = new Loading();
+    return engine::finishCreate(layer, layer->initScene());
 }
 
 bool Loading::initScene() {

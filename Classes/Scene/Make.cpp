@@ -49,21 +49,12 @@ void assignRetainedField(T*& field, T* value) {
 }  // namespace
 
 engine::Scene* Make::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    Make* layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return inNewScene(create());
 }
 
 Make* Make::create() {
-    auto* layer = new (std::nothrow) Make();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    auto* layer = new Make();
+    return engine::finishCreate(layer, layer->init());
 }
 
 Make::~Make() {

@@ -41,21 +41,12 @@ const ModelPlace kModels[] = {
 }  // namespace
 
 engine::Scene* Select::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    Select* layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return inNewScene(create());
 }
 
 Select* Select::create() {
-    auto* layer = new (std::nothrow) Select();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    auto* layer = new Select();
+    return engine::finishCreate(layer, layer->init());
 }
 
 bool Select::init() {

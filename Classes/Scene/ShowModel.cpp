@@ -57,21 +57,12 @@ constexpr int kButtonTags[] = {ParentScene::kTagBack, ParentScene::kTagHome, Par
 }  // namespace
 
 engine::Scene* ShowModel::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    ShowModel* layer = create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return inNewScene(create());
 }
 
 ShowModel* ShowModel::create() {
-    auto* layer = new (std::nothrow) ShowModel();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    auto* layer = new ShowModel();
+    return engine::finishCreate(layer, layer->init());
 }
 
 ShowModel::~ShowModel() {

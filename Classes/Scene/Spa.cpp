@@ -55,21 +55,12 @@ std::string formatted(const char* format, int number, const std::string& name) {
 }  // namespace
 
 engine::Scene* Spa::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    Spa* layer = Spa::create();
-    if (!scene || !layer) return nullptr;
-    scene->addChild(layer);
-    return scene;
+    return inNewScene(create());
 }
 
 Spa* Spa::create() {
-    auto* spa = new (std::nothrow) Spa();
-    if (spa && spa->init()) {
-        spa->autorelease();
-        return spa;
-    }
-    delete spa;
-    return nullptr;
+    auto* spa = new Spa();
+    return engine::finishCreate(spa, spa->init());
 }
 
 Spa::~Spa() {

@@ -15,7 +15,8 @@ const char* const kFile = "Classes/Scribble/ScribbleNode";
 }
 
 ScribbleNode* ScribbleNode::create(const Size& size) {
-    return finishCreate(new ScribbleNode(), size);
+    auto* node = new ScribbleNode();
+    return engine::finishCreate(node, node->initWithSize(size));
 }
 
 ScribbleNode::ScribbleNode(std::unique_ptr<Scribble> scribble) : _scribble(std::move(scribble)) {

@@ -73,18 +73,6 @@ protected:
     // its program, brush type Paint, solid output.
     explicit ScribbleNode(std::unique_ptr<Scribble> scribble = nullptr);
 
-    // Shared by the create() functions of the canvas classes: null when `initWithSize`
-    // fails, else auto-released.
-    template <typename T>
-    static T* finishCreate(T* node, const engine::Size& size) {
-        if (!node->initWithSize(size)) {
-            node->release();
-            return nullptr;
-        }
-        node->autorelease();
-        return node;
-    }
-
 private:
     engine::Map<std::string, engine::Sprite*> _targets;
     engine::RenderTexture* _canvas = nullptr;

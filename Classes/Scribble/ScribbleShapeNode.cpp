@@ -9,7 +9,8 @@ const char* const kFile = "Classes/Scribble/ScribbleShapeNode";
 }
 
 ScribbleShapeNode* ScribbleShapeNode::create(const engine::Size& size) {
-    return finishCreate(new ScribbleShapeNode(), size);
+    auto* node = new ScribbleShapeNode();
+    return engine::finishCreate(node, node->initWithSize(size));
 }
 
 ScribbleShapeNode::ScribbleShapeNode()

@@ -5,7 +5,8 @@
 #include "engine/base/Touch.h"
 
 ScribbleTouchNode* ScribbleTouchNode::create(const engine::Size& size) {
-    return finishCreate(new ScribbleTouchNode(), size);
+    auto* node = new ScribbleTouchNode();
+    return engine::finishCreate(node, node->initWithSize(size));
 }
 
 ScribbleTouchNode::~ScribbleTouchNode() {

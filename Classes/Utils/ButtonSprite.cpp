@@ -8,12 +8,10 @@
 #include "engine/base/Touch.h"
 
 ButtonSprite* ButtonSprite::create(const std::string& fileName) {
-    auto* sprite = new (std::nothrow) ButtonSprite();
-    if (!sprite) return nullptr;
+    auto* sprite = new ButtonSprite();
     sprite->installListener();
-    sprite->initWithFile(fileName);
-    sprite->autorelease();
-    return sprite;
+    // A missing picture is logged and leaves an empty sprite, never hit.
+    return engine::finishCreate(sprite, sprite->initWithFile(fileName) || sprite->init());
 }
 
 void ButtonSprite::installListener() {

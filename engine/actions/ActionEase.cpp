@@ -6,12 +6,6 @@ namespace engine {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-
-template <typename T>
-T* autoreleased(T* ease) {
-    ease->autorelease();
-    return ease;
-}
 }  // namespace
 
 ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner->getDuration()), _inner(inner) {
@@ -37,7 +31,7 @@ void ActionEase::update(float progress) {
 }
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-    return action ? autoreleased(new EaseIn(action, rate)) : nullptr;
+    return action ? finishCreate(new EaseIn(action, rate)) : nullptr;
 }
 EaseIn* EaseIn::clone() const {
     return create(_inner->clone(), _rate);
@@ -47,7 +41,7 @@ float EaseIn::ease(float t) const {
 }
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-    return action ? autoreleased(new EaseOut(action, rate)) : nullptr;
+    return action ? finishCreate(new EaseOut(action, rate)) : nullptr;
 }
 EaseOut* EaseOut::clone() const {
     return create(_inner->clone(), _rate);
@@ -57,7 +51,7 @@ float EaseOut::ease(float t) const {
 }
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    return action ? autoreleased(new EaseInOut(action, rate)) : nullptr;
+    return action ? finishCreate(new EaseInOut(action, rate)) : nullptr;
 }
 EaseInOut* EaseInOut::clone() const {
     return create(_inner->clone(), _rate);
@@ -69,7 +63,7 @@ float EaseInOut::ease(float t) const {
 }
 
 EaseSineIn* EaseSineIn::create(ActionInterval* action) {
-    return action ? autoreleased(new EaseSineIn(action)) : nullptr;
+    return action ? finishCreate(new EaseSineIn(action)) : nullptr;
 }
 EaseSineIn* EaseSineIn::clone() const {
     return create(_inner->clone());
@@ -79,7 +73,7 @@ float EaseSineIn::ease(float t) const {
 }
 
 EaseSineOut* EaseSineOut::create(ActionInterval* action) {
-    return action ? autoreleased(new EaseSineOut(action)) : nullptr;
+    return action ? finishCreate(new EaseSineOut(action)) : nullptr;
 }
 EaseSineOut* EaseSineOut::clone() const {
     return create(_inner->clone());
@@ -89,7 +83,7 @@ float EaseSineOut::ease(float t) const {
 }
 
 EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
-    return action ? autoreleased(new EaseSineInOut(action)) : nullptr;
+    return action ? finishCreate(new EaseSineInOut(action)) : nullptr;
 }
 EaseSineInOut* EaseSineInOut::clone() const {
     return create(_inner->clone());
@@ -99,7 +93,7 @@ float EaseSineInOut::ease(float t) const {
 }
 
 EaseBackOut* EaseBackOut::create(ActionInterval* action) {
-    return action ? autoreleased(new EaseBackOut(action)) : nullptr;
+    return action ? finishCreate(new EaseBackOut(action)) : nullptr;
 }
 EaseBackOut* EaseBackOut::clone() const {
     return create(_inner->clone());
@@ -112,7 +106,7 @@ float EaseBackOut::ease(float t) const {
 }
 
 EaseBounceOut* EaseBounceOut::create(ActionInterval* action) {
-    return action ? autoreleased(new EaseBounceOut(action)) : nullptr;
+    return action ? finishCreate(new EaseBounceOut(action)) : nullptr;
 }
 EaseBounceOut* EaseBounceOut::clone() const {
     return create(_inner->clone());
@@ -134,7 +128,7 @@ float EaseBounceOut::ease(float t) const {
 }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
-    return action ? autoreleased(new EaseElasticOut(action, period)) : nullptr;
+    return action ? finishCreate(new EaseElasticOut(action, period)) : nullptr;
 }
 EaseElasticOut* EaseElasticOut::clone() const {
     return create(_inner->clone(), _period);

@@ -4,14 +4,6 @@
 
 namespace engine {
 
-namespace {
-template <typename T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-}  // namespace
-
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     _done = false;
@@ -23,7 +15,7 @@ void ActionInstant::step(float dt) {
 }
 
 Show* Show::create() {
-    return autoreleased(new Show());
+    return finishCreate(new Show());
 }
 Show* Show::clone() const {
     return create();
@@ -33,7 +25,7 @@ void Show::update(float) {
 }
 
 Hide* Hide::create() {
-    return autoreleased(new Hide());
+    return finishCreate(new Hide());
 }
 Hide* Hide::clone() const {
     return create();
@@ -45,7 +37,7 @@ void Hide::update(float) {
 RemoveSelf* RemoveSelf::create(bool cleanup) {
     auto* action = new RemoveSelf();
     action->_cleanup = cleanup;
-    return autoreleased(action);
+    return finishCreate(action);
 }
 RemoveSelf* RemoveSelf::clone() const {
     return create(_cleanup);
@@ -57,7 +49,7 @@ void RemoveSelf::update(float) {
 Place* Place::create(const Vec2& position) {
     auto* action = new Place();
     action->_position = position;
-    return autoreleased(action);
+    return finishCreate(action);
 }
 Place* Place::clone() const {
     return create(_position);
@@ -70,7 +62,7 @@ CallFunc* CallFunc::create(const std::function<void()>& function) {
     if (!function) return nullptr;
     auto* action = new CallFunc();
     action->_function = function;
-    return autoreleased(action);
+    return finishCreate(action);
 }
 CallFunc* CallFunc::clone() const {
     return create(_function);

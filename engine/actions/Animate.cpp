@@ -15,9 +15,7 @@ Animate* Animate::create(Animation* animation) {
         logError("ANIMATION: Animate needs an animation with frames");
         return nullptr;
     }
-    auto* animate = new Animate(animation);
-    animate->autorelease();
-    return animate;
+    return finishCreate(new Animate(animation));
 }
 
 Animate::Animate(Animation* animation) : ActionInterval(animation->getDuration()), _animation(animation) {

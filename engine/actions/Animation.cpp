@@ -10,9 +10,7 @@
 namespace engine {
 
 Animation* Animation::create() {
-    auto* animation = new Animation();
-    animation->autorelease();
-    return animation;
+    return finishCreate(new Animation());
 }
 
 Animation* Animation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delayPerUnit,

@@ -3,9 +3,7 @@
 namespace engine {
 
 DelayTime* DelayTime::create(float seconds) {
-    auto* action = new DelayTime(seconds);
-    action->autorelease();
-    return action;
+    return finishCreate(new DelayTime(seconds));
 }
 
 DelayTime* DelayTime::clone() const {

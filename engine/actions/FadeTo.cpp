@@ -8,9 +8,7 @@
 namespace engine {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* action = new FadeTo(duration, opacity);
-    action->autorelease();
-    return action;
+    return finishCreate(new FadeTo(duration, opacity));
 }
 
 FadeTo* FadeTo::clone() const {
@@ -29,9 +27,7 @@ void FadeTo::update(float progress) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* action = new FadeIn(duration);
-    action->autorelease();
-    return action;
+    return finishCreate(new FadeIn(duration));
 }
 
 FadeIn* FadeIn::clone() const {
@@ -39,9 +35,7 @@ FadeIn* FadeIn::clone() const {
 }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* action = new FadeOut(duration);
-    action->autorelease();
-    return action;
+    return finishCreate(new FadeOut(duration));
 }
 
 FadeOut* FadeOut::clone() const {

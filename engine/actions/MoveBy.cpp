@@ -5,9 +5,7 @@
 namespace engine {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    auto* action = new MoveBy(duration, delta);
-    action->autorelease();
-    return action;
+    return finishCreate(new MoveBy(duration, delta));
 }
 
 MoveBy* MoveBy::clone() const {
@@ -24,9 +22,7 @@ void MoveBy::update(float progress) {
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    auto* action = new MoveTo(duration, position);
-    action->autorelease();
-    return action;
+    return finishCreate(new MoveTo(duration, position));
 }
 
 MoveTo* MoveTo::clone() const {

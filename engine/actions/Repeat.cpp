@@ -6,9 +6,7 @@ namespace engine {
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     if (!action || times == 0) return nullptr;
-    auto* repeat = new Repeat(action, times);
-    repeat->autorelease();
-    return repeat;
+    return finishCreate(new Repeat(action, times));
 }
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned times)
@@ -59,9 +57,7 @@ void Repeat::update(float progress) {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     if (!action) return nullptr;
-    auto* repeat = new RepeatForever(action);
-    repeat->autorelease();
-    return repeat;
+    return finishCreate(new RepeatForever(action));
 }
 
 RepeatForever::RepeatForever(ActionInterval* action) : ActionInterval(0.f), _inner(action) {

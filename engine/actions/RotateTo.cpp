@@ -7,9 +7,7 @@
 namespace engine {
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    auto* action = new RotateTo(duration, degrees);
-    action->autorelease();
-    return action;
+    return finishCreate(new RotateTo(duration, degrees));
 }
 
 RotateTo* RotateTo::clone() const {
@@ -29,9 +27,7 @@ void RotateTo::update(float progress) {
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    auto* action = new RotateBy(duration, degrees);
-    action->autorelease();
-    return action;
+    return finishCreate(new RotateBy(duration, degrees));
 }
 
 RotateBy* RotateBy::clone() const {

@@ -20,8 +20,7 @@ Sequence* Sequence::createWithVector(const Vector<FiniteTimeAction*>& actions) {
         sequence->_ends.push_back(total);
     }
     sequence->_duration = static_cast<float>(total);
-    sequence->autorelease();
-    return sequence;
+    return finishCreate(sequence);
 }
 
 Sequence* Sequence::clone() const {

@@ -18,8 +18,7 @@ Spawn* Spawn::createWithVector(const Vector<FiniteTimeAction*>& actions) {
         spawn->_duration = std::max(spawn->_duration, action->getDuration());
     }
     spawn->_running.assign(actions.size(), false);
-    spawn->autorelease();
-    return spawn;
+    return finishCreate(spawn);
 }
 
 Spawn* Spawn::clone() const {

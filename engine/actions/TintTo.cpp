@@ -14,9 +14,7 @@ uint8_t channel(int start, int delta, float progress) {
 }  // namespace
 
 TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue) {
-    auto* action = new TintTo(duration, red, green, blue);
-    action->autorelease();
-    return action;
+    return finishCreate(new TintTo(duration, red, green, blue));
 }
 
 TintTo* TintTo::clone() const {
@@ -40,9 +38,7 @@ void TintTo::update(float progress) {
 }
 
 TintBy* TintBy::create(float duration, int deltaRed, int deltaGreen, int deltaBlue) {
-    auto* action = new TintBy(duration, deltaRed, deltaGreen, deltaBlue);
-    action->autorelease();
-    return action;
+    return finishCreate(new TintBy(duration, deltaRed, deltaGreen, deltaBlue));
 }
 
 TintBy* TintBy::clone() const {

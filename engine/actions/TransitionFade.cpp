@@ -16,12 +16,7 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene) {
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
     if (!scene) return nullptr;
     auto* transition = new TransitionFade(duration, scene, color);
-    if (!transition->init()) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return finishCreate(transition, transition->init());
 }
 
 TransitionFade::TransitionFade(float duration, Scene* scene, const Color3B& color)

@@ -19,12 +19,7 @@ uint8_t multiply(uint8_t a, int b) {
 
 Armature* Armature::create(const std::string& name) {
     auto* armature = new Armature();
-    if (!armature->initWithName(name)) {
-        delete armature;
-        return nullptr;
-    }
-    armature->autorelease();
-    return armature;
+    return finishCreate(armature, armature->initWithName(name));
 }
 
 Armature::~Armature() {

@@ -10,9 +10,7 @@
 namespace engine {
 
 ArmatureAnimation* ArmatureAnimation::create(Armature* armature) {
-    auto* animation = new ArmatureAnimation(armature);
-    animation->autorelease();
-    return animation;
+    return finishCreate(new ArmatureAnimation(armature));
 }
 
 void ArmatureAnimation::play(const std::string& movementName, int durationTo, int loop) {

@@ -51,9 +51,7 @@ Sprite* makePictureSprite(const std::string& picture, const BaseData& skin, cons
 }  // namespace
 
 Bone* Bone::create(Armature* armature, const BoneData* data) {
-    auto* bone = new Bone(armature, data);
-    bone->autorelease();
-    return bone;
+    return finishCreate(new Bone(armature, data));
 }
 
 Bone::Bone(Armature* armature, const BoneData* data)

@@ -4,15 +4,11 @@
 namespace engine {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new EventListenerTouchOneByOne();
-    listener->autorelease();
-    return listener;
+    return finishCreate(new EventListenerTouchOneByOne());
 }
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* listener = new EventListenerKeyboard();
-    listener->autorelease();
-    return listener;
+    return finishCreate(new EventListenerKeyboard());
 }
 
 }  // namespace engine

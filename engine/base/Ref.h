@@ -39,6 +39,21 @@ void assignRetained(T*& slot, T* value) {
     slot = value;
 }
 
+// The end of every create(): hands the new `object` to the auto-release pool and
+// returns it when `initialised`, else frees it and returns null. Written as
+//     auto* layer = new Layer();
+//     return finishCreate(layer, layer->init());
+// or, for an object with nothing to initialise, finishCreate(new Touch(id)).
+template <typename T>
+T* finishCreate(T* object, bool initialised = true) {
+    if (!initialised) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 template <typename T>
 void releaseAndNull(T*& slot) {
     if (slot) {

@@ -3,9 +3,7 @@
 namespace engine {
 
 Touch* Touch::create(int id) {
-    auto* touch = new Touch(id);
-    touch->autorelease();
-    return touch;
+    return finishCreate(new Touch(id));
 }
 
 void Touch::setTouchInfo(const Vec2& location) {

@@ -30,14 +30,13 @@ void reportMissingFont(const std::string& fontFile) {
 
 Label* Label::create() {
     auto* label = new Label();
-    label->init();
-    label->autorelease();
-    return label;
+    return finishCreate(label, label->init());
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     Label* label = create();
+    if (!label) return nullptr;
     label->_batchingChanges = true;
     label->setString(text);
     label->setFontFile(fontFile);

@@ -16,12 +16,7 @@ LayerColor* LayerColor::create(const Color4B& color) {
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
     auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreate(layer, layer->initWithColor(color, width, height));
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {

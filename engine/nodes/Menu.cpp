@@ -34,13 +34,11 @@ Menu* Menu::create(std::initializer_list<MenuItem*> items) {
 
 Menu* Menu::createWithArray(const Vector<MenuItem*>& items) {
     auto* menu = new Menu();
-    menu->initWithItems(items);
-    menu->autorelease();
-    return menu;
+    return finishCreate(menu, menu->initWithItems(items));
 }
 
 bool Menu::initWithItems(const Vector<MenuItem*>& items) {
-    init();
+    if (!init()) return false;
     setAnchorPoint(Vec2(0.f, 0.f));
     setPosition(Vec2(0.f, 0.f));
     setContentSize(Director::getInstance()->getWinSize());

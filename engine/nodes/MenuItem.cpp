@@ -6,10 +6,8 @@ namespace engine {
 
 MenuItem* MenuItem::create(const Callback& callback) {
     auto* item = new MenuItem();
-    item->init();
     item->_callback = callback;
-    item->autorelease();
-    return item;
+    return finishCreate(item, item->init());
 }
 
 MenuItem::MenuItem() {
@@ -33,13 +31,11 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
                                        const Callback& callback) {
     if (!normal) return nullptr;
     auto* item = new MenuItemSprite();
-    item->initWithNodes(normal, selected, disabled, callback);
-    item->autorelease();
-    return item;
+    return finishCreate(item, item->initWithNodes(normal, selected, disabled, callback));
 }
 
 bool MenuItemSprite::initWithNodes(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
-    init();
+    if (!init()) return false;
     setCallback(callback);
     setNormalImage(normal);
     setSelectedImage(selected);
@@ -106,9 +102,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, const Callback& callback) {
     auto* item = new MenuItemImage();
-    item->initWithNodes(spriteFor(normalFile), spriteFor(selectedFile), spriteFor(disabledFile), callback);
-    item->autorelease();
-    return item;
+    return finishCreate(item, item->initWithNodes(spriteFor(normalFile), spriteFor(selectedFile),
+                                                  spriteFor(disabledFile), callback));
 }
 
 Sprite* MenuItemImage::spriteFor(const std::string& file) {

@@ -51,12 +51,7 @@ GLProgramState* sharedStateFor(GLProgram* program) {
 
 Node* Node::create() {
     auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->init());
 }
 
 Node::Node()

@@ -19,12 +19,7 @@ const char* const kForeground = "event_come_to_foreground";
 
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* texture = new RenderTexture();
-    if (!texture->initWithSize(width, height)) {
-        delete texture;
-        return nullptr;
-    }
-    texture->autorelease();
-    return texture;
+    return finishCreate(texture, texture->initWithSize(width, height));
 }
 
 bool RenderTexture::initWithSize(int width, int height) {

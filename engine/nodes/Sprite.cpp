@@ -13,30 +13,20 @@
 
 namespace engine {
 
-namespace {
-Sprite* finish(Sprite* sprite, bool ok) {
-    if (!ok) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-}  // namespace
-
 Sprite* Sprite::create() {
     auto* sprite = new Sprite();
-    return finish(sprite, sprite->init());
+    return finishCreate(sprite, sprite->init());
 }
 
 Sprite* Sprite::create(const std::string& file) {
     auto* sprite = new Sprite();
-    return finish(sprite, sprite->initWithFile(file));
+    return finishCreate(sprite, sprite->initWithFile(file));
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
     auto* sprite = new Sprite();
-    return finish(sprite, sprite->initWithTexture(TextureCache::getInstance()->addImage(file), rect, false));
+    return finishCreate(sprite,
+                        sprite->initWithTexture(TextureCache::getInstance()->addImage(file), rect, false));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
@@ -47,12 +37,12 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     auto* sprite = new Sprite();
-    return finish(sprite, sprite->initWithTexture(texture, rect, rotated));
+    return finishCreate(sprite, sprite->initWithTexture(texture, rect, rotated));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     auto* sprite = new Sprite();
-    return finish(sprite, sprite->initWithSpriteFrame(frame));
+    return finishCreate(sprite, sprite->initWithSpriteFrame(frame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {

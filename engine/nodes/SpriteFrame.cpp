@@ -29,8 +29,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
     frame->_rotated = rotated;
     frame->_offset = offset;
     frame->_originalSize = originalSize;
-    frame->autorelease();
-    return frame;
+    return finishCreate(frame);
 }
 
 SpriteFrame::~SpriteFrame() {

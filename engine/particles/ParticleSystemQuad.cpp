@@ -63,8 +63,7 @@ ParticleSystemQuad* ParticleSystemQuad::createWithConfig(const ParticleConfig& c
     }
     system->setTexture(texture);
     system->scheduleUpdate();
-    system->autorelease();
-    return system;
+    return finishCreate(system);
 }
 
 ParticleSystemQuad::ParticleSystemQuad(const ParticleConfig& config) : _emitter(config) {}

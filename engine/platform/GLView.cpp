@@ -26,22 +26,12 @@ void GLView::ContextDeleter::operator()(void* context) const {
 
 GLView* GLView::createWithWindow(const std::string& title, int width, int height) {
     auto* view = new GLView();
-    if (!view->init(title, width, height, false)) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->init(title, width, height, false));
 }
 
 GLView* GLView::createOffscreen(int width, int height) {
     auto* view = new GLView();
-    if (!view->init("offscreen", width, height, true)) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->init("offscreen", width, height, true));
 }
 
 GLView::~GLView() {

@@ -112,12 +112,7 @@ GLProgram* GLProgram::createWithFragment(const std::string& fragmentSource) {
 
 GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const std::string& fragmentSource) {
     auto* program = new GLProgram();
-    if (!program->build(vertexSource, fragmentSource)) {
-        program->release();
-        return nullptr;
-    }
-    program->autorelease();
-    return program;
+    return finishCreate(program, program->build(vertexSource, fragmentSource));
 }
 
 bool GLProgram::build(const std::string& vertexSource, const std::string& fragmentSource) {

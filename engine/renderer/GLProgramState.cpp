@@ -29,8 +29,7 @@ GLProgramState* GLProgramState::create(GLProgram* program) {
     auto* state = new GLProgramState();
     assignRetained(state->_program, program);
     state->_id = gNextStateId++;
-    state->autorelease();
-    return state;
+    return finishCreate(state);
 }
 
 GLProgramState* GLProgramState::getDefault() {

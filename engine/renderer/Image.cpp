@@ -8,9 +8,7 @@
 namespace engine {
 
 Image* Image::create() {
-    auto* image = new Image();
-    image->autorelease();
-    return image;
+    return finishCreate(new Image());
 }
 
 void Image::reset() {

@@ -12,12 +12,7 @@ namespace engine {
 
 RenderTarget* RenderTarget::create(int pixelsWide, int pixelsHigh, float contentScale) {
     auto* target = new RenderTarget();
-    if (!target->init(pixelsWide, pixelsHigh, contentScale)) {
-        target->release();
-        return nullptr;
-    }
-    target->autorelease();
-    return target;
+    return finishCreate(target, target->init(pixelsWide, pixelsHigh, contentScale));
 }
 
 bool RenderTarget::init(int pixelsWide, int pixelsHigh, float contentScale) {

@@ -35,8 +35,7 @@ Texture2D* Texture2D::createWithImage(Image* image, float contentScale) {
     } else {
         texture->_sourcePath = image->resolvedPath();
     }
-    texture->autorelease();
-    return texture;
+    return finishCreate(texture);
 }
 
 Texture2D* Texture2D::createEmpty(int pixelsWide, int pixelsHigh, float contentScale) {
@@ -53,8 +52,7 @@ Texture2D* Texture2D::createEmpty(int pixelsWide, int pixelsHigh, float contentS
         texture->release();
         return nullptr;
     }
-    texture->autorelease();
-    return texture;
+    return finishCreate(texture);
 }
 
 Texture2D* Texture2D::createLoading(std::shared_ptr<PictureJob> job, int pixelsWide, int pixelsHigh,
@@ -71,8 +69,7 @@ Texture2D* Texture2D::createLoading(std::shared_ptr<PictureJob> job, int pixelsW
     texture->_contentScale = contentScale > 0.f ? contentScale : 1.f;
     texture->_sourcePath = job->path();
     texture->_job = std::move(job);
-    texture->autorelease();
-    return texture;
+    return finishCreate(texture);
 }
 
 void Texture2D::uploadIfDecoded() {

@@ -18,10 +18,9 @@ constexpr int kTitleZOffset = 10;
 Button* Button::create(const std::string& normalImage, const std::string& pressedImage,
                        const std::string& disabledImage, TextureResType type) {
     auto* button = new Button();
-    button->init();
-    button->loadTextures(normalImage, pressedImage, disabledImage, type);
-    button->autorelease();
-    return button;
+    const bool initialised = button->init();
+    if (initialised) button->loadTextures(normalImage, pressedImage, disabledImage, type);
+    return finishCreate(button, initialised);
 }
 
 bool Button::init() {

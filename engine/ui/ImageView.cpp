@@ -6,10 +6,9 @@ namespace engine {
 
 ImageView* ImageView::create(const std::string& file, TextureResType type) {
     auto* view = new ImageView();
-    view->init();
-    view->loadTexture(file, type);
-    view->autorelease();
-    return view;
+    const bool initialised = view->init();
+    if (initialised) view->loadTexture(file, type);
+    return finishCreate(view, initialised);
 }
 
 bool ImageView::init() {

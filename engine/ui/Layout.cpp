@@ -23,9 +23,7 @@ Color3B tinted(const Color3B& color, const Color3B& tint) {
 
 Layout* Layout::create() {
     auto* layout = new Layout();
-    layout->init();
-    layout->autorelease();
-    return layout;
+    return finishCreate(layout, layout->init());
 }
 
 void Layout::setBackGroundColor(const Color3B& start, const Color3B& end) {

@@ -6,9 +6,7 @@ namespace engine {
 
 ListView* ListView::create() {
     auto* list = new ListView();
-    list->init();
-    list->autorelease();
-    return list;
+    return finishCreate(list, list->init());
 }
 
 bool ListView::init() {

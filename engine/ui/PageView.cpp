@@ -7,9 +7,7 @@ namespace engine {
 
 PageView* PageView::create() {
     auto* view = new PageView();
-    view->init();
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->init());
 }
 
 bool PageView::init() {

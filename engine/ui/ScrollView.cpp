@@ -24,16 +24,12 @@ constexpr float kEdgeTolerance = 0.01f;
 
 ScrollView* ScrollView::create() {
     auto* view = new ScrollView();
-    view->init();
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->init());
 }
 
 ScrollView* ScrollView::create(const Size& viewSize) {
     auto* view = new ScrollView();
-    view->initWithViewSize(viewSize);
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->initWithViewSize(viewSize));
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize) {

@@ -8,11 +8,12 @@ namespace engine {
 
 TableView* TableView::create(TableViewDataSource* dataSource, const Size& viewSize) {
     auto* table = new TableView();
-    table->init();
-    table->_dataSource = dataSource;
-    table->setContentSize(viewSize);
-    table->autorelease();
-    return table;
+    const bool initialised = table->init();
+    if (initialised) {
+        table->_dataSource = dataSource;
+        table->setContentSize(viewSize);
+    }
+    return finishCreate(table, initialised);
 }
 
 TableView::~TableView() {
@@ -124,8 +125,7 @@ TableViewCell* TableView::dequeueCell() {
     if (!cell) return nullptr;
     cell->retain();
     _cellsFreed.erase(0);
-    cell->autorelease();
-    return cell;
+    return finishCreate(cell);
 }
 
 TableViewCell* TableView::cellAtIndex(ssize_t index) const {

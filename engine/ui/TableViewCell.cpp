@@ -4,9 +4,7 @@ namespace engine {
 
 TableViewCell* TableViewCell::create() {
     auto* cell = new TableViewCell();
-    cell->init();
-    cell->autorelease();
-    return cell;
+    return finishCreate(cell, cell->init());
 }
 
 }  // namespace engine

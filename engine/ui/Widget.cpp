@@ -10,9 +10,7 @@ namespace engine {
 
 Widget* Widget::create() {
     auto* widget = new Widget();
-    widget->init();
-    widget->autorelease();
-    return widget;
+    return finishCreate(widget, widget->init());
 }
 
 Widget::Widget() = default;

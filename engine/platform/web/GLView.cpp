@@ -118,12 +118,7 @@ void GLView::queueTouch(TouchPhase phase, float x, float y) {
 
 GLView* GLView::createWithWindow(const std::string& title, int width, int height) {
     auto* view = new GLView();
-    if (!view->init(title, width, height, false)) {
-        view->release();
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->init(title, width, height, false));
 }
 
 GLView* GLView::createOffscreen(int width, int height) {
