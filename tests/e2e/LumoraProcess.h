@@ -11,7 +11,15 @@
 // Runs the real game binary and reads what it left behind.
 namespace e2e {
 
-using ::TempDir;
+// The tests' temporary folder, its path without the "/" at the end: the runs are
+// given it as a root that "/data", "/pictures" and so on are added to.
+class TempDir : public ::TempDir {
+public:
+    std::string path() const {
+        const std::string& withSlash = ::TempDir::path();
+        return withSlash.empty() ? withSlash : withSlash.substr(0, withSlash.size() - 1);
+    }
+};
 
 struct RunResult {
     int exitCode = -1;
