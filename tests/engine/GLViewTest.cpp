@@ -121,7 +121,8 @@ TEST_F(GLViewTest, SdlEventsBecomeTouchesKeysAndLifecycleCalls) {
     std::vector<std::string> calls;
     engine::InputHandler input;
     input.touch = [&](engine::TouchPhase phase, Vec2 world) {
-        calls.push_back("touch " + std::to_string(static_cast<int>(phase)) + " " +
+        const char* names[] = {"began", "moved", "ended", "cancelled"};
+        calls.push_back(std::string("touch ") + names[static_cast<int>(phase)] + " " +
                         std::to_string(int(world.x)) + "," + std::to_string(int(world.y)));
     };
     input.key = [&](int code, bool pressed) {
@@ -181,8 +182,18 @@ TEST_F(GLViewTest, SdlEventsBecomeTouchesKeysAndLifecycleCalls) {
     view->pollEvents();
 
     std::vector<std::string> expected = {
-        "touch 0 100,0", "touch 1 200,100", "touch 2 300,960", "key 6 down", "key 6 up",   "key 6 up",
-        "key 97 up",     "touch 0 0,960",   "touch 3 0,960",   "background", "foreground", "quit",
+        "touch began 100,0",
+        "touch moved 200,100",
+        "touch ended 300,960",
+        "key 6 down",
+        "key 6 up",
+        "key 6 up",
+        "key 97 up",
+        "touch began 0,960",
+        "touch cancelled 0,960",
+        "background",
+        "foreground",
+        "quit",
     };
     EXPECT_EQ(calls, expected);
 }

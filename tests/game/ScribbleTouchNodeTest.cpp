@@ -36,11 +36,15 @@ protected:
 
         _behind = engine::EventListenerTouchOneByOne::create();
         _behind->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            _phases.push_back(0);
+            _phases.push_back(engine::TouchPhase::Began);
             return true;
         };
-        _behind->onTouchMoved = [this](engine::Touch*, engine::Event*) { _phases.push_back(1); };
-        _behind->onTouchEnded = [this](engine::Touch*, engine::Event*) { _phases.push_back(2); };
+        _behind->onTouchMoved = [this](engine::Touch*, engine::Event*) {
+            _phases.push_back(engine::TouchPhase::Moved);
+        };
+        _behind->onTouchEnded = [this](engine::Touch*, engine::Event*) {
+            _phases.push_back(engine::TouchPhase::Ended);
+        };
         dispatcher()->addEventListenerWithFixedPriority(_behind, 2);
     }
     void TearDown() override {
@@ -67,7 +71,7 @@ protected:
 
     ScribbleTouchNode* _node = nullptr;
     engine::EventListenerTouchOneByOne* _behind = nullptr;
-    std::vector<int> _phases;
+    std::vector<engine::TouchPhase> _phases;
 };
 
 TEST_F(ScribbleTouchNodeTest, AnEnabledNodeClaimsPaintsAndSwallowsTheTouch) {
@@ -92,7 +96,8 @@ TEST_F(ScribbleTouchNodeTest, ADisabledNodeLetsTouchesThroughUnpainted) {
     touch(engine::TouchPhase::Moved, {30, 0});
     touch(engine::TouchPhase::Ended, {30, 0});
     EXPECT_EQ(paintedPixels(), 0);
-    EXPECT_EQ(_phases, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(_phases, (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Moved,
+                                                        engine::TouchPhase::Ended}));
 }
 
 TEST_F(ScribbleTouchNodeTest, EnablingAndDisablingTakeEffectFromTheNextTouch) {
@@ -106,7 +111,8 @@ TEST_F(ScribbleTouchNodeTest, EnablingAndDisablingTakeEffectFromTheNextTouch) {
     touch(engine::TouchPhase::Began, {40, 40});
     touch(engine::TouchPhase::Ended, {40, 40});
     EXPECT_EQ(paintedPixels(), firstTouch);
-    EXPECT_EQ(_phases, (std::vector<int>{0, 2}));
+    EXPECT_EQ(_phases,
+              (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Ended}));
 
     _node->enable();
     touch(engine::TouchPhase::Began, {-40, -40});
