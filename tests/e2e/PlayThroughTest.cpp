@@ -1,13 +1,20 @@
 // The whole game played by the built-in demo, once for each princess, checked through
-// the trace, the files it leaves and a few pixels of its screenshots.
+// the trace, the files it leaves and a few pixels of its screenshots. Each run is also a
+// run that is not play: asked for with --demo, or chosen by the game for want of a
+// display, it must keep out of the player's own folders and out of what was already in
+// its --out folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "LumoraProcess.h"
+#include "PlayerFolders.h"
 #include "engine/renderer/Image.h"
 
 using e2e::eventsOf;
@@ -40,19 +47,39 @@ size_t distinctColours(const std::string& png) {
     return colours.size();
 }
 
-class PlayThrough : public ::testing::TestWithParam<int> {};
+struct Run {
+    int princess;
+    bool askedFor;  // --demo; else the game plays it for want of a display
+};
+
+void PrintTo(const Run& r, std::ostream* out) {
+    *out << "princess " << r.princess << (r.askedFor ? ", --demo" : ", no display");
+}
+
+class PlayThrough : public ::testing::TestWithParam<Run> {};
 
 TEST_P(PlayThrough, EveryScenePlaysAndThePhotoReachesTheAlbum) {
-    const int princess = GetParam();
+    const int princess = GetParam().princess;
     // The first plays at the design size; the others on a small screen, which is quicker
     // to draw and checks the layout at another scale.
     const std::pair<int, int> frame = princess == 1 ? std::make_pair(640, 960) : std::make_pair(320, 480);
-    e2e::TempDir dir;
-    auto run = e2e::runLumora({"--demo", "--princess", std::to_string(princess), "--out", dir.path(),
-                               "--trace", dir.file("t.jsonl"), "--size",
-                               std::to_string(frame.first) + "x" + std::to_string(frame.second)});
+    e2e::PlayerFolders folders;
+    const std::string out = folders.out();
+    e2e::ChildOptions options;
+    options.args = {"--princess", std::to_string(princess),
+                    "--out",      out,
+                    "--trace",    folders.file("t.jsonl"),
+                    "--size",     std::to_string(frame.first) + "x" + std::to_string(frame.second)};
+    if (GetParam().askedFor) options.args.insert(options.args.begin(), "--demo");
+    options.env = folders.environment();
+    options.timeoutSeconds = 600;
+    e2e::ChildResult run = e2e::runChild(LUMORA_BIN, options);
+    ASSERT_FALSE(run.timedOut);
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
-    auto trace = e2e::readTrace(dir.file("t.jsonl"));
+    const char* said = GetParam().askedFor ? "demo screenshots are in" : "no display; playing the demo";
+    EXPECT_NE(run.output.find(said), std::string::npos) << run.output.substr(0, 2000);
+    EXPECT_EQ(folders.check(), "");
+    auto trace = e2e::readTrace(folders.file("t.jsonl"));
 
     std::vector<std::string> scenes;
     std::vector<double> times;
@@ -89,13 +116,15 @@ TEST_P(PlayThrough, EveryScenePlaysAndThePhotoReachesTheAlbum) {
         dressed = dressed || std::string(f["path"]).find("modelshow111.png") != std::string::npos;
     }
     EXPECT_TRUE(dressed);
-    auto photos = filesUnder(dir.file("Lumora"), ".jpg");
+    auto photos = filesUnder(out + "/Lumora", ".jpg");
     ASSERT_EQ(photos.size(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out + "/Lumora"), {}), 1)
+        << "the demo's photo";
     EXPECT_GT(std::filesystem::file_size(photos[0]), 10000u);
 
-    auto shots = filesUnder(dir.path(), ".png");
+    auto shots = filesUnder(out, ".png");
     EXPECT_GE(shots.size(), 30u);
-    EXPECT_EQ(e2e::pngSize(dir.file("02-title.png")), frame);
+    EXPECT_EQ(e2e::pngSize(out + "/02-title.png"), frame);
     for (const std::string& shot : shots) {
         const std::string name = std::filesystem::path(shot).filename().string();
         if (name.find("title") != std::string::npos || name.find("spa-cotton") != std::string::npos ||
@@ -105,6 +134,11 @@ TEST_P(PlayThrough, EveryScenePlaysAndThePhotoReachesTheAlbum) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPrincess, PlayThrough, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(EachPrincess, PlayThrough,
+                         ::testing::Values(Run{1, true}, Run{2, true}, Run{3, false}, Run{4, true}),
+                         [](const ::testing::TestParamInfo<Run>& info) {
+                             return std::to_string(info.param.princess) +
+                                    (info.param.askedFor ? "" : "_no_display");
+                         });
 
 }  // namespace
