@@ -67,6 +67,7 @@ ShowModel* ShowModel::create() {
 
 ShowModel::~ShowModel() {
     releaseCapture();
+    engine::releaseAndNull(_characterPicture);
 }
 
 bool ShowModel::init() {
@@ -84,8 +85,19 @@ bool ShowModel::init() {
     addButton("show/share_btn_album.png", engine::Vec2(575.f, 900.f), ScreenEdge::Top | ScreenEdge::Right,
               kButtonZ, kTagAlbum);
     addStageEffects();
+    loadCharacterPicture();
     engine::AudioEngine::getInstance()->playBackgroundMusic("share.mp3", true);
     return true;
+}
+
+void ShowModel::loadCharacterPicture() {
+    const std::string name = UserManager::getInstance()->getModelShowName();
+    if (name.empty()) return;
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    // The dress scene rewrites the file on every visit: never show a cached older one.
+    cache->removeTextureForKey(path);
+    engine::assignRetained(_characterPicture, cache->addImage(path));
 }
 
 void ShowModel::addStageEffects() {
@@ -123,9 +135,8 @@ void ShowModel::placeCharacter() {
         return;
     }
     const std::string path = engine::FileUtils::getInstance()->getWritablePath() + name;
-    // The dress scene rewrites the file on every visit: never show a cached older one.
-    engine::TextureCache::getInstance()->removeTextureForKey(path);
-    _character = engine::Sprite::create(path);
+    _character = _characterPicture ? engine::Sprite::createWithTexture(_characterPicture) : nullptr;
+    engine::releaseAndNull(_characterPicture);
     if (!_character) {
         engine::logWarning("SHOW: the dressed character %s cannot be shown; the stage stays empty",
                            path.c_str());

@@ -8,6 +8,7 @@ class Image;
 class RenderTexture;
 class Scene;
 class Sprite;
+class Texture2D;
 }  // namespace engine
 
 // The last scene: the dressed princess ("modelshow111.png" from the writable directory,
@@ -72,10 +73,14 @@ private:
     void flash();
     // Bursts of hearts, twinkles and spinning stars over the stage for a moment.
     void lightShow();
+    // Starts reading her picture, so it is decoded while the scene fades in.
+    void loadCharacterPicture();
     void placeCharacter();
     void releaseCapture();
 
     engine::RenderTexture* _canvas = nullptr;  // retained
     engine::Image* _image = nullptr;           // retained
     engine::Sprite* _character = nullptr;      // child
+    // Her picture from the build until she is put on the stage; retained.
+    engine::Texture2D* _characterPicture = nullptr;
 };
