@@ -16,6 +16,7 @@
 #include "Scene/Dress.h"
 #include "Scene/Make.h"
 #include "Utils/ControlManager.h"
+#include "Utils/MyAdManager.h"
 #include "Utils/UserManager.h"
 #include "engine/actions/TransitionFade.h"
 #include "engine/audio/AudioEngine.h"
@@ -44,7 +45,8 @@ LayerType* runningLayer(const char* name) {
     return scene ? dynamic_cast<LayerType*>(scene->getChildByName(name)) : nullptr;
 }
 
-// Every change of a play-through, each from the scene the one before led to.
+// Every change the game makes, each from the scene the one before led to: a play-through
+// with its back and reset moves, then the title reached from every scene.
 std::vector<Change> playThrough() {
     ControlManager* go = ControlManager::getInstance();
     auto spa = [go] {
@@ -59,6 +61,8 @@ std::vector<Change> playThrough() {
     auto dressDone = [] {
         if (Dress* dress = runningLayer<Dress>("Dress")) dress->nextAction();
     };
+    // Home: the home button, its question answered yes, or back on the character choice.
+    auto home = [] { MyAdManager::getInstance()->backHome(); };
     return {
         {"Select", [go] { go->goSelect(); }},
         {"Spa", spa},
@@ -77,8 +81,32 @@ std::vector<Change> playThrough() {
         {"Dress", [go] { go->goDress(); }},
         {"ShowModel", dressDone},
         {"AlbumScene", [go] { go->goAlbum(); }},
+        {"ShowModel", [go] { go->goShow(); }},
+        {"AlbumScene", [go] { go->goAlbum(); }},
+        {"Home", home},
+        {"Select", [go] { go->goSelect(); }},
+        {"Home", home},
+        {"Select", [go] { go->goSelect(); }},
         {"Spa", spa},
-        {"Home", [go] { go->goHome(); }},
+        {"Home", home},
+        {"Select", [go] { go->goSelect(); }},
+        {"Spa", spa},
+        {"Make", [go] { go->goMake(); }},
+        {"Select", [go] { go->goSelect(); }},
+        {"Spa", spa},
+        {"Make", [go] { go->goMake(); }},
+        {"Home", home},
+        {"Select", [go] { go->goSelect(); }},
+        {"Spa", spa},
+        {"Make", [go] { go->goMake(); }},
+        {"Dress", makeDone},
+        {"Home", home},
+        {"Select", [go] { go->goSelect(); }},
+        {"Spa", spa},
+        {"Make", [go] { go->goMake(); }},
+        {"Dress", makeDone},
+        {"ShowModel", dressDone},
+        {"Home", home},
     };
 }
 
