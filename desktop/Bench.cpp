@@ -11,6 +11,7 @@
 #include "BenchDabs.h"
 #include "BenchFill.h"
 #include "BenchFrames.h"
+#include "BenchLaunch.h"
 #include "BenchMake.h"
 #include "BenchScenes.h"
 #include "BenchSpa.h"
@@ -48,7 +49,7 @@ int runBenchmarks(const CommandLine& cl) {
     if (cl.sizeGiven) setBenchScreenSize(cl.width, cl.height);
     bool ok = true;
     if (cl.bench == "all") {
-        for (const char* which : {"sprites", "dabs", "fill", "scenes", "changes"})
+        for (const char* which : {"sprites", "dabs", "fill", "scenes", "changes", "launch"})
             ok = runInChild(which, cl) && ok;
     } else if (cl.bench == "sprites") {
         ok = runSpritesBenchmark();
@@ -58,6 +59,8 @@ int runBenchmarks(const CommandLine& cl) {
         ok = runFillBenchmark();
     } else if (cl.bench == "changes") {
         ok = runChangesBenchmark();
+    } else if (cl.bench == "launch") {
+        ok = runLaunchBenchmark();
     } else {
         ok = runScenesBenchmark();
         ok = runMakeBenchmark() && ok;

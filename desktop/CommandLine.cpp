@@ -48,9 +48,11 @@ const char* usageText() {
            "  --trace FILE            write the session trace (JSON lines)\n"
            "  --demo [--out DIR]      play a whole session headless, writing screenshots to DIR\n"
            "  --princess N            the princess the demo chooses (1 to 4)\n"
-           "  --bench [sprites|dabs|fill|scenes|changes|all]\n"
+           "  --bench [sprites|dabs|fill|scenes|changes|launch|all]\n"
            "                          run the benchmarks and print RESULT lines\n"
            "  --soak N [--seed S]     play N random inputs headless (same seed, same session)\n"
+           "  --first-frame-fd FD     launch headless, show the first frame, write the launch's timings\n"
+           "                          to the open file descriptor FD and quit (the launch benchmark)\n"
            "  --verbose               print debug log lines\n"
            "  --help                  this text\n";
 }
@@ -77,6 +79,18 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         } else if (!std::strcmp(arg, "--bench")) {
             out.bench = "all";
             if (i + 1 < argc && argv[i + 1][0] != '-') out.bench = argv[++i];
+            out.headless = true;
+        } else if (!std::strcmp(arg, "--first-frame-fd")) {
+            const char* v = value(arg);
+            if (!v) return false;
+            char* end = nullptr;
+            errno = 0;
+            long fd = std::strtol(v, &end, 10);
+            if (errno || end == v || *end || fd < 0 || fd > 65535) {
+                error = std::string(arg) + " wants a file descriptor, got " + v;
+                return false;
+            }
+            out.firstFrameFd = static_cast<int>(fd);
             out.headless = true;
         } else if (!std::strcmp(arg, "--soak") || !std::strcmp(arg, "--seed")) {
             bool soak = !std::strcmp(arg, "--soak");
@@ -136,7 +150,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         }
     }
     if (!out.bench.empty() && out.bench != "sprites" && out.bench != "dabs" && out.bench != "scenes" &&
-        out.bench != "changes" && out.bench != "fill" && out.bench != "all") {
+        out.bench != "changes" && out.bench != "fill" && out.bench != "launch" && out.bench != "all") {
         error = "unknown benchmark " + out.bench;
         return false;
     }

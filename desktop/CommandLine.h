@@ -22,11 +22,13 @@ struct CommandLine {
     std::string dataDir;
     std::string picturesDir;
     std::string assetsDir;
-    std::string bench;  // empty: no benchmark; else "sprites", "dabs", "fill", "scenes", "changes" or "all"
+    std::string
+        bench;  // empty: no benchmark; else "sprites", "dabs", "fill", "scenes", "changes", "launch" or "all"
     bool verbose = false;
     int princess = 1;     // the princess the demo chooses, 1 to 4
     long soakEvents = 0;  // 0: no soak; else the number of random inputs to play
     unsigned soakSeed = 1;
+    int firstFrameFd = -1;  // -1: play on; else launch, show one frame, report on this descriptor, quit
 };
 
 // Returns false and sets `error` on an unknown option or a bad value.

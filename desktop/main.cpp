@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Bench.h"
+#include "BenchLaunch.h"
 #include "CommandLine.h"
 #include "DemoSession.h"
 #include "GameApplication.h"
@@ -47,6 +48,7 @@ int runScript(const std::string& source, const std::string& shotDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    LaunchMarks launch;
     CommandLine cl;
     std::string error;
     if (!parseCommandLine(argc, argv, cl, error)) {
@@ -91,15 +93,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumora: no OpenGL ES 2 context could be made\n");
         return 1;
     }
+    launch.viewMs = launch.now();
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(view);
     if (cl.headless) director->setFixedTimeStep(engine::SessionRunner::kFrameSeconds);
 
     GameApplication app;
     if (!app.applicationDidFinishLaunching()) return 1;
+    launch.appMs = launch.now();
 
     int status = 0;
-    if (cl.soakEvents > 0) {
+    if (cl.firstFrameFd >= 0) {
+        status = reportFirstFrame(cl.firstFrameFd, launch);
+    } else if (cl.soakEvents > 0) {
         status = Soak(cl.soakEvents, cl.soakSeed).run();
     } else if (!cl.script.empty()) {
         std::string source = engine::FileUtils::getInstance()->getStringFromFile(cl.script);
