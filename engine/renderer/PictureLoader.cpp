@@ -81,6 +81,12 @@ PictureLoader::~PictureLoader() {
 }
 
 std::shared_ptr<PictureJob> PictureLoader::load(const std::string& fullPath) {
+    auto prefetched = _prefetched.find(fullPath);
+    if (prefetched != _prefetched.end()) {
+        std::shared_ptr<PictureJob> job = std::move(prefetched->second);
+        _prefetched.erase(prefetched);
+        return job;
+    }
     std::shared_ptr<PictureJob> job(new PictureJob(fullPath, Image::create(), *this));
     if (_worker.joinable()) {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -90,7 +96,12 @@ std::shared_ptr<PictureJob> PictureLoader::load(const std::string& fullPath) {
     return job;
 }
 
+void PictureLoader::prefetch(const std::string& fullPath) {
+    if (!_prefetched.count(fullPath)) _prefetched.emplace(fullPath, load(fullPath));
+}
+
 void PictureLoader::dropFinished() {
+    _prefetched.clear();
     std::vector<std::shared_ptr<PictureJob>> finished;
     {
         std::lock_guard<std::mutex> lock(_mutex);

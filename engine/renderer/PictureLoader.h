@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/renderer/VisibleOutline.h"
@@ -60,10 +61,14 @@ public:
     static PictureLoader& instance();
     ~PictureLoader();
 
-    // Queues the file at `fullPath` (already resolved). Main thread only; never null.
+    // Queues the file at `fullPath` (already resolved), or hands over the job prefetch()
+    // queued for it. Main thread only; never null.
     std::shared_ptr<PictureJob> load(const std::string& fullPath);
+    // Queues the file at `fullPath` before anything asks for it (at launch, while the GL
+    // context is made); the next load() of that path takes the job over. Main thread only.
+    void prefetch(const std::string& fullPath);
     // Lets go of the jobs the worker has finished with (their pictures are released by
-    // their textures, on the main thread).
+    // their textures, on the main thread) and of prefetched ones no load() took over.
     void dropFinished();
 
 private:
@@ -75,6 +80,8 @@ private:
     std::condition_variable _changed;
     std::deque<std::shared_ptr<PictureJob>> _queue;
     std::vector<std::shared_ptr<PictureJob>> _finished;
+    // Main thread only.
+    std::unordered_map<std::string, std::shared_ptr<PictureJob>> _prefetched;
     bool _stopping = false;
     std::thread _worker;
 };

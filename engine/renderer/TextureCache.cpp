@@ -83,10 +83,21 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     return it == _textures.end() ? nullptr : it->second;
 }
 
+void TextureCache::prefetch(const std::string& relativePath) {
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(relativePath);
+    if (!full.empty() && !_textures.count(full)) PictureLoader::instance().prefetch(full);
+}
+
 void TextureCache::uploadDecoded() {
     for (auto& entry : _textures)
         if (entry.second->isLoading()) entry.second->uploadIfDecoded();
     PictureLoader::instance().dropFinished();
+}
+
+bool TextureCache::isDecoding() const {
+    for (const auto& entry : _textures)
+        if (entry.second->isLoading()) return true;
+    return false;
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

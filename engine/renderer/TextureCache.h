@@ -22,9 +22,15 @@ public:
     // is broken; a picture whose body turns out broken is logged so and shown transparent.
     // Owned by the cache (retain to keep it).
     Texture2D* addImage(const std::string& relativePath);
+    // Starts decoding `relativePath` on the worker thread now, before any scene asks for it
+    // (at launch, while the GL context is being made): addImage takes the decode over when
+    // it asks before the next uploadDecoded. Needs no GL context.
+    void prefetch(const std::string& relativePath);
     // Uploads the loading pictures whose decode has finished, without waiting; called once
     // a frame, so pictures reach the GPU a few at a time before they are first drawn.
     void uploadDecoded();
+    // True while a texture's picture is still being decoded (uploadDecoded has not had it).
+    bool isDecoding() const;
     // Uploads `image` under `key`, or returns the texture already cached under `key`.
     // Null (logged) for a null image or when the upload fails.
     Texture2D* addImage(Image* image, const std::string& key);

@@ -161,4 +161,34 @@ TEST_F(PictureLoadingTest, ABrokenBodyIsLoggedOnTheMainThreadAndShowsNothing) {
     for (const std::thread::id& id : threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
+// A picture prefetched (at launch, before any scene asks for it) and asked for before the
+// next frame gets the decode already done; one nobody asked for by then is let go, and a
+// later ask reads the file again. Pictures are decoded in turn, so once one asked for after
+// the prefetches is decoded, they are too.
+TEST_F(PictureLoadingTest, APrefetchIsTakenOverUntilTheNextFrame) {
+    writePicture("early.png", 96, 64, false, true);
+    writePicture("late.png", 96, 64, true, true);
+    writePicture("barrier.png", 8, 8, true, true);
+    TextureCache* cache = TextureCache::getInstance();
+    cache->prefetch("early.png");
+    cache->prefetch("late.png");
+    Texture2D* barrier = cache->addImage("barrier.png");
+    ASSERT_NE(barrier, nullptr);
+    EXPECT_TRUE(cache->isDecoding());
+    while (barrier->isLoading()) barrier->uploadIfDecoded();
+
+    writePicture("early.png", 96, 64, true, true);
+    Texture2D* early = cache->addImage("early.png");
+    ASSERT_NE(early, nullptr);
+    EXPECT_FALSE(early->isOpaque()) << "the prefetched decode, of the picture as it was";
+
+    cache->uploadDecoded();
+    writePicture("late.png", 96, 64, false, true);
+    Texture2D* late = cache->addImage("late.png");
+    ASSERT_NE(late, nullptr);
+    while (late->isLoading()) late->uploadIfDecoded();
+    EXPECT_FALSE(late->isOpaque()) << "read again: its prefetch was let go at the frame";
+    EXPECT_FALSE(cache->isDecoding());
+}
+
 }  // namespace
