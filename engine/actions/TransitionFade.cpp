@@ -69,6 +69,10 @@ void TransitionFade::finish() {
     Director::getInstance()->transitionFinished(this);
 }
 
+double TransitionFade::getSecondsToMidpoint() const {
+    return _swapped ? 0.0 : std::max(0.0, _duration / 2.0 - _elapsed);
+}
+
 uint8_t TransitionFade::getVeilOpacity() const {
     // 0 -> 1 over the first half, 1 -> 0 over the second.
     const double half = _duration / 2.0;

@@ -29,6 +29,8 @@ public:
     // The scene drawn now: the old one before the midpoint, the new one after.
     Scene* getShownScene() const { return _swapped ? _in : _out; }
     float getDuration() const { return _duration; }
+    // Seconds until the new scene is shown; 0 from then on.
+    double getSecondsToMidpoint() const;
 
     // The new scene's trace name: the trace records it when the fade begins.
     std::string getTraceName() const override;

@@ -24,10 +24,14 @@
 namespace engine {
 
 namespace {
-// The new scene is drawn ahead in this many bands, one a frame, from when the veil is
-// this opaque: about the last ten frames before the midpoint of a one-second fade.
-constexpr int kAheadParts = 4;
-constexpr uint8_t kAheadVeil = 170;
+// The new scene is drawn ahead in this many bands (fewer, larger ones in a fade too short
+// for them), at most one a frame, so that a band costs a frame little beside the old
+// scene's own drawing. The bands start after the fade's first frame (the tap's, which
+// built the scene) and wait while pictures are still being decoded, so no band waits
+// for one, unless the frames left before the midpoint are needed for the bands left
+// (with a spare frame or two).
+constexpr int kAheadParts = 12;
+constexpr int kAheadSpareFrames = 2;
 
 // A real-time frame longer than this (a stall, a debugger) advances the game by this
 // much only, so nothing jumps.
@@ -113,6 +117,7 @@ void Director::replaceScene(Scene* scene) {
         _transition = transition;
         _fadeLayerStart = FadeLayerStart::FromScreen;
         _nextParts = 0;
+        _aheadParts = kAheadParts;
         _nextDamage.invalidate();
         _layerShowsIn = false;
         recordSceneShown(scene);
@@ -271,16 +276,16 @@ bool Director::drawFadeThroughLayer() {
         if (!_fadeLayer) return false;
         _fadeDamage.invalidate();
     }
-    if (_fadeLayerStart == FadeLayerStart::FromScreen)
-        renderer->copyScreenToLayer(_fadeLayer->getTexture(), _fadeDamage);
+    const bool firstFrame = _fadeLayerStart == FadeLayerStart::FromScreen;
+    if (firstFrame) renderer->copyScreenToLayer(_fadeLayer->getTexture(), _fadeDamage);
     _fadeLayerStart = FadeLayerStart::AsItWas;
     const uint8_t veil = _transition ? _transition->getVeilOpacity() : 0;
     if (_transition) {
         Scene* in = _transition->getInScene();
-        if (shown != in && veil >= kAheadVeil && _nextParts < kAheadParts) drawAhead(in);
+        if (shown != in && !firstFrame && _nextParts < _aheadParts && aheadDue()) drawAhead(in);
         if (shown == in && !_layerShowsIn) {
             _layerShowsIn = true;
-            if (_nextParts == kAheadParts && _nextDamage.hasFrame()) {
+            if (_nextParts == _aheadParts && _nextDamage.hasFrame()) {
                 std::swap(_fadeLayer, _nextLayer);
                 std::swap(_fadeDamage, _nextDamage);
             }
@@ -303,6 +308,16 @@ bool Director::drawFadeThroughLayer() {
     return true;
 }
 
+double Director::framesToMidpoint() const {
+    const double step = _fixedStep > 0.0 ? _fixedStep : std::max(static_cast<double>(_deltaTime), 1e-3);
+    return _transition->getSecondsToMidpoint() / step;
+}
+
+bool Director::aheadDue() const {
+    if (!TextureCache::getInstance()->isDecoding()) return true;
+    return framesToMidpoint() <= _aheadParts - _nextParts + kAheadSpareFrames;
+}
+
 void Director::drawAhead(Scene* in) {
     Renderer* renderer = Renderer::getInstance();
     const int w = renderer->screenPixelsWide(), h = renderer->screenPixelsHigh();
@@ -315,7 +330,9 @@ void Director::drawAhead(Scene* in) {
     }
     // A part that could not be kept leaves the others unmatched: start again.
     if (_nextParts > 0 && !_nextDamage.hasFrame()) _nextParts = 0;
-    const int top = h * _nextParts / kAheadParts, bottom = h * (_nextParts + 1) / kAheadParts;
+    if (_nextParts == 0)
+        _aheadParts = std::clamp(static_cast<int>(framesToMidpoint()) - kAheadSpareFrames, 1, kAheadParts);
+    const int top = h * _nextParts / _aheadParts, bottom = h * (_nextParts + 1) / _aheadParts;
     renderer->beginLayerPart(_nextLayer->getFramebuffer(), _nextLayer->getTexture(), _nextDamage,
                              {0, top, w, bottom - top});
     drawSceneContent(in);

@@ -124,6 +124,10 @@ private:
     // Draws the fade (and the frame after it) as its shown scene's layer under the veil;
     // false when there is no layer to draw through.
     bool drawFadeThroughLayer();
+    // Frames before the fade's midpoint, at the last frame's step.
+    double framesToMidpoint() const;
+    // True when the next part of the fade's new scene is to be drawn ahead this frame.
+    bool aheadDue() const;
     // Draws the next part of `in` into the layer drawn ahead.
     void drawAhead(Scene* in);
     void cancelTouch();
@@ -149,6 +153,7 @@ private:
     RenderTarget* _nextLayer = nullptr;
     ScreenDamage _nextDamage;
     int _nextParts = 0;
+    int _aheadParts = 0;  // the parts this fade's new scene is drawn in
     bool _layerShowsIn = false;
     Touch* _touch = nullptr;  // the finger down, retained; null when none or ignored
 

@@ -319,7 +319,8 @@ TEST_F(PartialRedrawTest, EveryFrameOfAFadeEqualsTheWholeFrame) {
 // A fade's layer starts as a copy of the screen, takes the new scene drawn ahead in parts
 // at the midpoint and hands its record back at the end: with still scenes, the first fade
 // frame, the first to show the new scene and the one the fade ends in draw only the
-// layer's quad, and the frame after that draws nothing.
+// layer's quad, and the frame after that draws nothing. A short fade has fewer frames
+// than the new scene has parts; a long one starts them late.
 TEST_F(PartialRedrawTest, AFadeDrawsNeitherSceneWholeAtItsEndsOrItsMidpoint) {
     engine::Director* director = engine::Director::getInstance();
     engine::Renderer* renderer = engine::Renderer::getInstance();
@@ -335,20 +336,25 @@ TEST_F(PartialRedrawTest, AFadeDrawsNeitherSceneWholeAtItsEndsOrItsMidpoint) {
     };
     scene()->addChild(stillScene(50));
     frames(2);
-    auto* fade = engine::TransitionFade::create(0.5f, stillScene(300));
-    director->replaceScene(fade);
-    frames(1);
-    EXPECT_EQ(renderer->quadsLastFrame(), 1u) << "the first fade frame";
-    while (fade->getShownScene() != fade->getInScene()) frames(1);
-    frames(1);
-    EXPECT_EQ(renderer->quadsLastFrame(), 1u) << "the first frame to show the new scene, drawn ahead";
-    while (director->isInTransition()) frames(1);
-    EXPECT_EQ(renderer->quadsLastFrame(), 1u) << "the frame the fade ends in";
-    const std::vector<unsigned char> ended = screen();
-    frames(1);
-    EXPECT_EQ(renderer->pixelsRedrawnLastFrame(), 0) << "the frame after the fade";
-    director->drawSceneWhole();
-    EXPECT_TRUE(ended == screen());
+    float x = 300.f;
+    for (float seconds : {0.2f, 0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(seconds);
+        auto* fade = engine::TransitionFade::create(seconds, stillScene(x));
+        x = 350.f - x;
+        director->replaceScene(fade);
+        frames(1);
+        EXPECT_EQ(renderer->quadsLastFrame(), 1u) << "the first fade frame";
+        while (fade->getShownScene() != fade->getInScene()) frames(1);
+        frames(1);
+        EXPECT_EQ(renderer->quadsLastFrame(), 1u) << "the first frame to show the new scene, drawn ahead";
+        while (director->isInTransition()) frames(1);
+        EXPECT_EQ(renderer->quadsLastFrame(), 1u) << "the frame the fade ends in";
+        const std::vector<unsigned char> ended = screen();
+        frames(1);
+        EXPECT_EQ(renderer->pixelsRedrawnLastFrame(), 0) << "the frame after the fade";
+        director->drawSceneWhole();
+        EXPECT_TRUE(ended == screen());
+    }
 }
 
 // A window draws into a framebuffer of its own, which keeps its pixels between frames, and
