@@ -37,6 +37,12 @@ std::vector<std::string> searchPathsFor(const engine::Size& frame) {
 
 }  // namespace
 
+void GameApplication::prefetchFirstFrame(int frameWidth, int frameHeight) {
+    engine::FileUtils::getInstance()->setSearchPaths(
+        searchPathsFor(engine::Size(static_cast<float>(frameWidth), static_cast<float>(frameHeight))));
+    Loading::prefetchPictures();
+}
+
 bool GameApplication::applicationDidFinishLaunching() {
     if (!DataFolder::prepare()) return false;
 

@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Making the GL context takes a while: the first frame's pictures are decoded meanwhile.
+    GameApplication::prefetchFirstFrame(cl.width, cl.height);
     engine::GLView* view = nullptr;
     if (!cl.headless) {
         view = engine::GLView::createWithWindow("Lumora", cl.width, cl.height);

@@ -6,10 +6,15 @@
 #include "Utils/ZRVisibleRect.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/TextureCache.h"
 #include "platform/ZRSystemFunction.h"
 
 namespace {
+constexpr const char* kBackdrop = "loading/loading.png";
+constexpr const char* kMascot = "loading/mole.png";
 constexpr const char* kCarrierPicture = "loading/transparent.png";
+constexpr const char* kEyeSheet = "loading/eye_animation.png";
+constexpr const char* kLeftSheet = "loading/left.png";
 const engine::Vec2 kCentre(320.f, 480.f);
 
 enum AnimCode { kLeftEnded = 0, kFirstRightEnded = 1, kSecondRightEnded = 2, kEyeEnded = 9 };
@@ -20,19 +25,25 @@ Loading* Loading::scene() {
     return engine::finishCreate(layer, layer->initScene());
 }
 
+void Loading::prefetchPictures() {
+    // The backdrop, the largest, first.
+    for (const char* picture : {kBackdrop, kMascot, kCarrierPicture, kEyeSheet, kLeftSheet})
+        engine::TextureCache::getInstance()->prefetch(picture);
+}
+
 bool Loading::initScene() {
     if (!engine::Layer::init()) return false;
     setName("Loading");
-    if (engine::Sprite* backdrop = engine::Sprite::create("loading/loading.png")) {
+    if (engine::Sprite* backdrop = engine::Sprite::create(kBackdrop)) {
         ZRVisibleRect::setPosition(backdrop, kCentre);
         addChild(backdrop, -1, 0);
     }
-    if (engine::Sprite* mascot = engine::Sprite::create("loading/mole.png")) {
+    if (engine::Sprite* mascot = engine::Sprite::create(kMascot)) {
         ZRVisibleRect::setPosition(mascot, kCentre);
         addChild(mascot, 1, 0);
     }
-    playAnim(3, 6, 18, engine::Vec2(310.f, 570.f), "loading/eye_animation.png", kEyeEnded, 0.12f);
-    playAnim(2, 8, 15, engine::Vec2(66.f, 446.f), "loading/left.png", kLeftEnded, 0.08f);
+    playAnim(3, 6, 18, engine::Vec2(310.f, 570.f), kEyeSheet, kEyeEnded, 0.12f);
+    playAnim(2, 8, 15, engine::Vec2(66.f, 446.f), kLeftSheet, kLeftEnded, 0.08f);
     return true;
 }
 

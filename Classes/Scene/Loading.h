@@ -17,6 +17,9 @@ public:
     // Despite its name, returns the layer; the caller wraps it in a scene. Null when
     // it cannot be built. Auto-released.
     static Loading* scene();
+    // Starts decoding the pictures its first frame shows (search paths set), so they are
+    // ready by the time the scene is built.
+    static void prefetchPictures();
 
     // Backdrop, mascot and the first two animations. False only when the engine layer
     // cannot be set up.
