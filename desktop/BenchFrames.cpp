@@ -11,6 +11,8 @@
 
 namespace {
 int gBenchWide = 720, gBenchHigh = 1280;
+// Screens of fill of each whole frame timed since the last report.
+std::vector<double> gWholeScreens;
 }  // namespace
 
 void setBenchScreenSize(int width, int height) {
@@ -45,7 +47,14 @@ double timedFrame(bool whole, const std::function<void()>& input) {
     if (whole) renderer->invalidateScreen();
     engine::Director::getInstance()->mainLoop();
     renderer->readScreen(0, 0, 1, 1);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (whole) {
+        const double screen =
+            static_cast<double>(renderer->screenPixelsWide()) * renderer->screenPixelsHigh();
+        gWholeScreens.push_back(renderer->pixelsFilledLastFrame() / screen);
+    }
+    return ms;
 }
 
 double percentile(std::vector<double> values, double fraction) {
@@ -66,10 +75,12 @@ double residentMegabytes() {
 }
 
 std::string frameFields(const std::vector<double>& frames, const std::vector<double>& wholeFrames) {
-    char text[160];
+    char text[200];
     std::snprintf(text, sizeof text,
-                  "frame_ms_median=%.2f frame_ms_p99=%.2f full_frame_ms_median=%.2f full_frame_ms_p99=%.2f",
+                  "frame_ms_median=%.2f frame_ms_p99=%.2f full_frame_ms_median=%.2f full_frame_ms_p99=%.2f "
+                  "full_frame_screens=%.2f",
                   percentile(frames, 0.5), percentile(frames, 0.99), percentile(wholeFrames, 0.5),
-                  percentile(wholeFrames, 0.99));
+                  percentile(wholeFrames, 0.99), percentile(gWholeScreens, 0.5));
+    gWholeScreens.clear();
     return text;
 }

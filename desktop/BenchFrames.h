@@ -35,5 +35,6 @@ double residentMegabytes();
 
 // Frame times as RESULT fields: "frame_ms_median=.. frame_ms_p99=.." of the frames drawn
 // as the game draws them, then "full_frame_ms_median=.. full_frame_ms_p99=.." of the
-// frames drawn whole.
+// frames drawn whole, and "full_frame_screens=.." the median fill of the whole frames timed
+// since the last call, in screens (each layer of overdraw counts).
 std::string frameFields(const std::vector<double>& frames, const std::vector<double>& wholeFrames);

@@ -11,6 +11,7 @@
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/PixelMapping.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -146,9 +147,15 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgramState* sta
         record(quad, texture, state, blend);
         return;
     }
+    queue(quad, texture, state, blend, false);
+}
+
+void Renderer::queue(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend,
+                     bool nearest) {
     uint64_t version = state->version();
     if (_batchCount > 0 && (texture != _batchTexture || state != _batchState || version != _batchVersion ||
-                            blend != _batchBlend || _batchCount == static_cast<size_t>(kMaxQuadsPerBatch))) {
+                            blend != _batchBlend || nearest != _batchNearest ||
+                            _batchCount == static_cast<size_t>(kMaxQuadsPerBatch))) {
         drawBatch();
     }
     if (_batchCount == 0) {
@@ -158,6 +165,7 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgramState* sta
         assignRetained(_batchState, state);
         _batchVersion = version;
         _batchBlend = blend;
+        _batchNearest = nearest;
     }
     _batch[_batchCount++] = quad;
 }
@@ -181,6 +189,7 @@ void Renderer::drawBatch() {
     GLStateCache& gl = GLStateCache::instance();
     activateTop();
     _batchState->apply(_targets.back().projection);
+    if (_batchNearest) _batchTexture->useNearestForExactDraws();
     gl.bindTexture(0, _batchTexture->getName());
     gl.setBlend(_batchBlend);
     gl.bindArrayBuffer(_vertexBuffer.get());
@@ -191,6 +200,7 @@ void Renderer::drawBatch() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_batchCount * sizeof(Quad)), _batch.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_batchCount * 6), GL_UNSIGNED_SHORT, nullptr);
+    if (_batchNearest) _batchTexture->restoreFilter();
     if (_targets.back().texture) {
         const Target& top = _targets.back();
         PixelRect drawn;
@@ -428,6 +438,10 @@ void Renderer::record(const Quad& quad, Texture2D* texture, GLProgramState* stat
     item.stateVersion = state->version();
     item.blend = blend;
     item.opaqueInputs = state != GLProgramState::getDefault() && state != _plainState;
+    // Only the standard programs sample at the interpolated coordinates unchanged.
+    item.texelsOnPixels =
+        !item.opaqueInputs && texture->isAntiAliased() &&
+        mapsTexelsOntoPixels(quad, pixels, texture->getPixelsWide(), texture->getPixelsHigh());
     for (const PixelRect& texels : texture->changedDuring(_screenFrame)) {
         PixelRect shown;
         if (texelsOnScreen(quad, pixels, texels, texture->getPixelsWide(), texture->getPixelsHigh(), shown)) {
@@ -469,6 +483,7 @@ void Renderer::endRecording(bool keepsPixels) {
         if (!keepsPixels || _frameOrderBroken) damage.invalidate();
         rects = damage.compare(_frame, screen);
     }
+    _pixelsFilled = 0.0;
     redraw(rects);
     _pixelsRedrawn = 0;
     for (const PixelRect& r : rects) _pixelsRedrawn += r.area();
@@ -489,15 +504,23 @@ void Renderer::redraw(const std::vector<PixelRect>& rects) {
         for (size_t i = 0; i < _frame.size(); ++i) {
             const ScreenItem& item = _frame[i];
             if (!item.bounds.overlaps(area)) continue;
-            setRedrawScissor(item.clip.intersect(area));
+            const PixelRect drawn = item.clip.intersect(area);
+            setRedrawScissor(drawn);
             if (item.isClear) {
+                _pixelsFilled += static_cast<double>(drawn.area());
                 flush();
                 activateTop();
                 GLStateCache::instance().setClearColor(item.clearColor.r, item.clearColor.g,
                                                        item.clearColor.b, item.clearColor.a);
                 glClear(GL_COLOR_BUFFER_BIT);
             } else {
-                addQuad(item.quad, _frameRefs[i].texture, _frameRefs[i].state, item.blend);
+                const Vec2 corners[4] = {
+                    toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.tl.vertices),
+                    toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.bl.vertices),
+                    toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.tr.vertices),
+                    toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.br.vertices)};
+                _pixelsFilled += coveredArea(corners, drawn);
+                queue(item.quad, _frameRefs[i].texture, _frameRefs[i].state, item.blend, item.texelsOnPixels);
             }
         }
     }

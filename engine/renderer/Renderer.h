@@ -22,7 +22,9 @@ class Texture2D;
 // blending go out in one draw call; anything else draws the pending batch first.
 // Quads of the default program whose vertices are all opaque white are drawn with a
 // texture-only program: the same pixels, a sixth less work per pixel on a software
-// rasterizer. All GL drawing of the engine happens here.
+// rasterizer; screen quads that show their texture texel for pixel are sampled nearest,
+// which gives the same pixels as linear there at far less cost. All GL drawing of the
+// engine happens here.
 class Renderer {
 public:
     static Renderer* getInstance();
@@ -111,6 +113,9 @@ public:
     uint64_t screenFrameNumber() const { return _screenFrame; }
     // Pixels the last screen frame redrew (0 when nothing changed).
     long pixelsRedrawnLastFrame() const { return _pixelsRedrawn; }
+    // Pixels the last screen frame filled, counting each layer of overdraw: its cost on
+    // a software rasterizer, in units of one pixel's fill.
+    double pixelsFilledLastFrame() const { return _pixelsFilled; }
 
     // Target stack, used by RenderTarget. `texture` (may be null) is the texture the
     // framebuffer draws into; its changes are recorded for the screen's redraw.
@@ -140,6 +145,9 @@ private:
     GLProgramState* plainState();
     void activateTop();
     void drawBatch();
+    // Adds to the batch; `nearest` samples the texture with nearest filtering.
+    void queue(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend,
+               bool nearest);
     PixelRect toPixels(const Rect& worldRect) const;
     bool recording() const { return _recording && _targets.size() == _recordDepth; }
     PixelRect topRect() const;
@@ -159,6 +167,7 @@ private:
     GLProgramState* _batchState = nullptr;
     uint64_t _batchVersion = 0;
     BlendFunc _batchBlend = {1, 0};
+    bool _batchNearest = false;
 
     GLProgramState* _plainState = nullptr;
     bool _plainStateTried = false;
@@ -179,6 +188,7 @@ private:
     ScreenDamage _damage;
     uint64_t _screenFrame = 1;
     long _pixelsRedrawn = 0;
+    double _pixelsFilled = 0.0;
 };
 
 }  // namespace engine
