@@ -12,6 +12,7 @@
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/PixelMapping.h"
+#include "engine/renderer/RenderTarget.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -240,6 +241,8 @@ void Renderer::setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection,
     screen.pixelsHigh = std::max(pixelsHigh, 1);
     screen.projection = projection;
     _damage.invalidate();
+    _base.forget();
+    releaseAndNull(_baseTarget);
     if (isScreenTarget()) activateTop();
 }
 
@@ -484,7 +487,16 @@ void Renderer::endRecording(bool keepsPixels) {
         rects = damage.compare(_frame, screen);
     }
     _pixelsFilled = 0.0;
-    redraw(rects);
+    size_t first = 0;
+    if (&damage == &_damage && !part) {
+        if (_frameOrderBroken) {
+            _base.forget();
+        } else {
+            _base.follow(_frame, damage.previousFrame());
+        }
+        if (rects.size() == 1 && rects.front() == screen) first = drawBase();
+    }
+    redraw(rects, first);
     _pixelsRedrawn = 0;
     for (const PixelRect& r : rects) _pixelsRedrawn += r.area();
     for (const ItemRefs& refs : _frameRefs) {
@@ -497,11 +509,56 @@ void Renderer::endRecording(bool keepsPixels) {
     if (part && _frameOrderBroken) damage.invalidate();
 }
 
-void Renderer::redraw(const std::vector<PixelRect>& rects) {
+void Renderer::redraw(const std::vector<PixelRect>& rects, size_t first) {
+    for (const PixelRect& area : rects) drawItems(first, _frame.size(), area);
+}
+
+bool Renderer::coversTarget(const ScreenItem& item) const {
+    const Target& top = _targets.back();
+    const PixelRect whole = topRect();
+    if (item.clip != whole) return false;
+    if (item.isClear) return true;
+    if (item.blend != BlendFunc::DISABLE) return false;
+    const Vec2 corners[4] = {toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.tl.vertices),
+                             toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.bl.vertices),
+                             toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.tr.vertices),
+                             toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.br.vertices)};
+    return coveredArea(corners, whole) >= static_cast<double>(whole.area()) - 0.5;
+}
+
+size_t Renderer::drawBase() {
+    const Target& screen = _targets.back();
+    const int w = screen.pixelsWide, h = screen.pixelsHigh;
+    const size_t settled = !_frame.empty() && coversTarget(_frame.front()) ? _base.settledItems(_frame) : 0;
+    // One copy standing for a single item saves nothing.
+    if (settled >= 2 && settled > _base.count()) {
+        if (_baseTarget && (_baseTarget->getPixelsWide() != w || _baseTarget->getPixelsHigh() != h))
+            releaseAndNull(_baseTarget);
+        if (!_baseTarget) assignRetained(_baseTarget, RenderTarget::create(w, h));
+        if (_baseTarget) {
+            const Mat4 projection = screen.projection;
+            // The picture holds the first items already: those after them go on top.
+            pushTarget(_baseTarget->getFramebuffer(), w, h, projection);
+            drawItems(_base.count(), settled, topRect());
+            popTarget();
+            _base.hold(settled);
+        }
+    }
+    if (!_baseTarget || _base.count() < 2) return 0;
+    // Pixel for pixel, straight in clip space; the target's rows run bottom-up as the screen's do.
+    pushTarget(screen.framebuffer, w, h, Mat4::identity());
+    queue(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), _baseTarget->getTexture(),
+          plainState(), BlendFunc::DISABLE, false);
+    popTarget();
+    _pixelsFilled += static_cast<double>(w) * h;
+    return _base.count();
+}
+
+void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area) {
     Target& screen = _targets.back();
     const std::vector<PixelRect> scissors = screen.scissors;
-    for (const PixelRect& area : rects) {
-        for (size_t i = 0; i < _frame.size(); ++i) {
+    {
+        for (size_t i = begin; i < end; ++i) {
             const ScreenItem& item = _frame[i];
             if (!item.bounds.overlaps(area)) continue;
             const PixelRect drawn = item.clip.intersect(area);

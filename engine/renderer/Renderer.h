@@ -9,12 +9,14 @@
 #include "engine/renderer/GLHandle.h"
 #include "engine/renderer/PixelRect.h"
 #include "engine/renderer/Quad.h"
+#include "engine/renderer/ScreenBase.h"
 #include "engine/renderer/ScreenDamage.h"
 
 namespace engine {
 
 class GLProgramState;
 class Image;
+class RenderTarget;
 class Texture2D;
 
 // The quad batcher and the stack of draw targets (the screen at the bottom, render
@@ -157,7 +159,16 @@ private:
     PixelRect currentClip() const;
     void record(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend);
     void recordClear(const Color4F& color);
-    void redraw(const std::vector<PixelRect>& rects);
+    // Draws the recorded frame inside `rects`, from its item `first` on.
+    void redraw(const std::vector<PixelRect>& rects, size_t first);
+    // Draws items [begin, end) of the recorded frame inside `area` of the top target.
+    void drawItems(size_t begin, size_t end, const PixelRect& area);
+    // True when the item sets every pixel of the top target whatever was there.
+    bool coversTarget(const ScreenItem& item) const;
+    // For a screen frame drawn whole: shows the kept base picture, first bringing it up
+    // to date with the settled bottom of the frame when that grew, and returns how many
+    // items it stands for (0 when none).
+    size_t drawBase();
     void setRedrawScissor(const PixelRect& rect);
     void noteTargetChange(const PixelRect& pixels);
 
@@ -186,6 +197,8 @@ private:
     std::vector<ScreenItem> _frame;
     std::vector<ItemRefs> _frameRefs;
     ScreenDamage _damage;
+    ScreenBase _base;
+    RenderTarget* _baseTarget = nullptr;
     uint64_t _screenFrame = 1;
     long _pixelsRedrawn = 0;
     double _pixelsFilled = 0.0;

@@ -66,6 +66,8 @@ public:
     void invalidate() { _valid = false; }
     // False after invalidate() and before the first frame kept.
     bool hasFrame() const { return _valid; }
+    // The frame kept last (kept even when invalidated).
+    const std::vector<ScreenItem>& previousFrame() const { return _previous; }
 
     // How far past a changed item the comparison looks for the next matching one.
     static constexpr size_t kLookAhead = 8;

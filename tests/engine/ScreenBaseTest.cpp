@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EngineFixture.h"
+#include "engine/actions/Actions.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/GL.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/ScreenBase.h"
+#include "engine/renderer/Texture2D.h"
+
+using engine::PixelRect;
+using engine::ScreenBase;
+using engine::ScreenItem;
+
+namespace {
+
+ScreenItem item(uint64_t texture, int x) {
+    ScreenItem i;
+    i.texture = texture;
+    i.state = 1;
+    i.clip = {0, 0, 640, 960};
+    i.bounds = {x, 0, 10, 10};
+    i.quad.tl.vertices = {static_cast<float>(x), 10.f};
+    return i;
+}
+
+// Follows `frames` copies of `frame`, each against the one before.
+void settle(ScreenBase& base, const std::vector<ScreenItem>& frame, uint32_t frames) {
+    for (uint32_t f = 0; f < frames; ++f) base.follow(frame, frame);
+}
+
+}  // namespace
+
+TEST(ScreenBase, ItemsSettleInOrderAfterStayingTheSame) {
+    const std::vector<ScreenItem> frame = {item(1, 0), item(2, 20), item(3, 40)};
+    ScreenBase base;
+    settle(base, frame, ScreenBase::kSettledFrames - 1);
+    EXPECT_EQ(base.settledItems(frame), 0u) << "not long enough";
+    settle(base, frame, 1);
+    EXPECT_EQ(base.settledItems(frame), 3u);
+
+    // The second item moves: the settled bottom ends before it, and ages again.
+    std::vector<ScreenItem> moved = frame;
+    moved[1] = item(2, 25);
+    base.follow(moved, frame);
+    EXPECT_EQ(base.settledItems(moved), 1u);
+    settle(base, moved, ScreenBase::kSettledFrames);
+    EXPECT_EQ(base.settledItems(moved), 3u);
+
+    // Blending that reads the screen's alpha is never held, nor what lies on it.
+    std::vector<ScreenItem> readsAlpha = moved;
+    readsAlpha[1].blend = {GL_ONE_MINUS_DST_ALPHA, GL_ONE};
+    settle(base, readsAlpha, ScreenBase::kSettledFrames + 1);
+    EXPECT_EQ(base.settledItems(readsAlpha), 1u);
+}
+
+TEST(ScreenBase, APictureHoldingAnItemThatChangesHoldsNothing) {
+    const std::vector<ScreenItem> frame = {item(1, 0), item(2, 20), item(3, 40)};
+    struct Case {
+        const char* what;
+        void (*change)(std::vector<ScreenItem>&);
+        size_t heldAfter;
+    } cases[] = {
+        {"nothing changes", [](std::vector<ScreenItem>&) {}, 2},
+        {"an item above the held ones moves", [](std::vector<ScreenItem>& f) { f[2] = item(3, 45); }, 2},
+        {"a held item moves", [](std::vector<ScreenItem>& f) { f[1] = item(2, 25); }, 0},
+        {"a held item's texture changes",
+         [](std::vector<ScreenItem>& f) {
+             f[0].changed = {{0, 0, 4, 4}};
+         },
+         0},
+        {"the frame ends before the held items do", [](std::vector<ScreenItem>& f) { f.resize(1); }, 0},
+    };
+    for (const Case& c : cases) {
+        ScreenBase base;
+        settle(base, frame, ScreenBase::kSettledFrames);
+        base.hold(2);
+        std::vector<ScreenItem> next = frame;
+        c.change(next);
+        base.follow(next, frame);
+        EXPECT_EQ(base.count(), c.heldAfter) << c.what;
+    }
+}
+
+namespace {
+
+class ScreenBaseDrawTest : public EngineTest {
+protected:
+    std::vector<unsigned char> screen() {
+        engine::Image* shot = engine::Renderer::getInstance()->readScreen(0, 0, 640, 960);
+        EXPECT_NE(shot, nullptr);
+        if (!shot) return {};
+        return std::vector<unsigned char>(shot->getData(), shot->getData() + shot->getDataLen());
+    }
+};
+
+engine::Texture2D* filled(int w, int h, engine::Color4B colour, bool stripes = false) {
+    std::vector<engine::Color4B> px(static_cast<size_t>(w) * h, colour);
+    if (stripes)
+        for (size_t i = 0; i < px.size(); i += 3) px[i] = {colour.r, 0, 0, colour.a};
+    engine::Texture2D* t = gltest::texture(w, h, px);
+    t->setAntiAliasTexParameters();
+    return t;
+}
+
+}  // namespace
+
+// A screen drawn whole over a settled background draws that background as one kept
+// picture; whatever then changes in it (a canvas painted, a picture moved, a picture
+// fading) must show at once: every whole frame equals the same frame drawn in part.
+TEST_F(ScreenBaseDrawTest, WholeFramesOverAKeptBackgroundEqualFramesDrawnInPart) {
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    engine::Director* director = engine::Director::getInstance();
+    engine::Sprite* back = engine::Sprite::createWithTexture(filled(160, 240, {40, 60, 90, 255}, true));
+    back->setScale(4.1f);
+    back->setPosition(320, 480);
+    scene()->addChild(back);
+    engine::Sprite* still = engine::Sprite::createWithTexture(filled(64, 64, {200, 200, 40, 200}));
+    still->setPosition(150, 700);
+    scene()->addChild(still);
+    engine::RenderTexture* canvas = engine::RenderTexture::create(100, 80);
+    ASSERT_NE(canvas, nullptr);
+    canvas->setPosition(400, 300);
+    canvas->setScale(1.5f);
+    canvas->clear(0.f, 0.f, 0.5f, 0.5f);
+    scene()->addChild(canvas);
+    engine::Sprite* mover = engine::Sprite::createWithTexture(filled(32, 32, {250, 250, 250, 255}));
+    mover->setPosition(60, 100);
+    mover->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveBy::create(0.3f, {300, 450}), engine::MoveBy::create(0.3f, {-300, -450}))));
+    scene()->addChild(mover);
+
+    const int settled = static_cast<int>(ScreenBase::kSettledFrames) + 2;
+    const double wholeScreen = 640.0 * 960.0;
+    for (int frame = 0; frame < 3 * settled; ++frame) {
+        if (frame == settled + 3) canvas->clear(0.f, 0.6f, 0.f, 1.f);
+        if (frame == settled + 6) still->setPosition(170, 690);
+        if (frame == 2 * settled + 4) still->setOpacity(90);
+        frames(1);
+        const std::vector<unsigned char> partly = screen();
+        director->drawSceneWhole();
+        const std::vector<unsigned char> whole = screen();
+        ASSERT_EQ(partly.size(), whole.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < partly.size(); ++i) differing += partly[i] != whole[i];
+        ASSERT_EQ(differing, 0u) << "frame " << frame;
+        if (frame == settled) {
+            // The background, the still picture and the canvas are one copy: only the
+            // moving one adds its own pixels.
+            EXPECT_LT(renderer->pixelsFilledLastFrame(), wholeScreen + 40.0 * 40.0) << "frame " << frame;
+        }
+    }
+}
