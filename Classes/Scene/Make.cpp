@@ -95,6 +95,7 @@ bool Make::init() {
         _armature->setPosition(ZRVisibleRect::getPosition(320.f, 480.f));
         _modelLayer->addChild(_armature);
         _armature->getAnimation()->playWithIndex(0);
+        _face.attach(_armature);
     } else {
         engine::logError("MAKE: no armature %s; the princess is not shown", kArmatureName);
     }
@@ -184,7 +185,7 @@ void Make::initModelWashing() {
         if (row->getIsInitShow() == 1) addClothes(row->getName(), UserManager::getInstance()->getModelid());
         if (row->getIsInit() == 1) {
             const std::string alias = row->getAliasname();
-            initScribbleNode(alias, "make2/" + alias + "/0.png", Scribble::Paint, true);
+            initScribbleNode(alias, colourPicture(alias, 0), Scribble::Paint, true);
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "Layer/DialogLayer.h"
 #include "Layer/RMPageViewDelegate.h"
+#include "Scene/FaceExpression.h"
 #include "Scene/ParentScene.h"
 #include "Scribble/Scribble.h"
 #include "engine/base/Map.h"
@@ -34,7 +35,8 @@ class Touch;
 // picture follows the finger and its tip reveals that colour where it passes. Other
 // tools swap a bone's picture or place draggable decorations. Next and back walk the
 // pages; leaving from the last page takes the make-up photo (the armature drawn into a
-// render target that the play state keeps) and goes to dress-up after 0.2 s.
+// render target that the play state keeps), and she smiles at her look as the scene fades
+// to dress-up after 0.2 s.
 //
 // Set-up and pages live in Make.cpp, tools, colours and strokes in MakeTools.cpp, and
 // paging, questions and leaving in MakeLeave.cpp.
@@ -129,10 +131,15 @@ public:
     RMPageView* getPageView() const { return _pageView; }
     DotLayer* getDotLayer() const { return _dotLayer; }
     engine::Armature* getArmature() const { return _armature; }
+    // Colour `index` of make-up area `area`: "make2/<area>/<princess>/<index>.png" where
+    // the colour is drawn to her own eyes or lips, else the shared "make2/<area>/<index>.png".
+    static std::string colourPicture(const std::string& area, int index);
     // Null when bone `bone` has no canvas.
     ScribbleArmatureNode* getCanvas(const std::string& bone) const { return _canvases.at(bone); }
     // The tool button of tool `id` on its page; null when there is none.
     engine::Sprite* getToolButton(int id) const;
+    // Her face: still while a stroke is painted, "happy" once the look is done.
+    const FaceExpression& getFace() const { return _face; }
 
 protected:
     Make() = default;
@@ -170,6 +177,7 @@ private:
     std::string _armatureFile;
     engine::Armature* _armature = nullptr;  // child of the model layer
     engine::Map<std::string, ScribbleArmatureNode*> _canvases;
+    FaceExpression _face;
     // True once leaving has begun: the photo is taken once, whatever is tapped later.
     bool _leaving = false;
 };

@@ -39,6 +39,7 @@ void Make::nextAction() {
     _leaving = true;
     stopUseSound();
     takeMakeupPhoto();
+    _face.play("happy");
     scheduleOnce([this](float delay) { nextShow(delay); }, kNextShowDelay, "make-next-show");
 }
 

@@ -6,10 +6,12 @@
 #include "Scene/Make.h"
 #include "Scribble/ScribbleArmatureNode.h"
 #include "Utils/ButtonSprite3.h"
+#include "Utils/UserManager.h"
 #include "Utils/ZRVisibleRect.h"
 #include "engine/actions/Actions.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 #include "engine/nodes/Layer.h"
@@ -34,10 +36,6 @@ constexpr int kBoxSlideTag = 0x4d42;
 constexpr float kIconCell = 100.f;
 // Far more colours than a tool has: a damaged count must not build a list without end.
 constexpr int kMaxColours = 64;
-
-std::string picture(const std::string& folder, int index) {
-    return "make2/" + folder + "/" + std::to_string(index) + ".png";
-}
 
 // The sprite shows all of picture `path`; false (logged by the cache) when it is missing.
 bool showWholePicture(engine::Sprite* sprite, const std::string& path) {
@@ -91,7 +89,7 @@ void Make::onToolClick(engine::Ref* sender) {
         toolAnimation(held);
     }
     if (record->getPaintType() > 0) {
-        _currentColourPicture = picture(record->getAliasName(), 0);
+        _currentColourPicture = colourPicture(record->getAliasName(), 0);
         initScribbleNode(record->getName(), _currentColourPicture,
                          record->getPaintType() == 1 ? Scribble::Paint : Scribble::Erase, false);
     }
@@ -104,6 +102,14 @@ void Make::onToolClick(engine::Ref* sender) {
         iconBarShow(false);
     }
     playPickSound(record->getPickSound());
+}
+
+std::string Make::colourPicture(const std::string& area, int index) {
+    const std::string number = std::to_string(index) + ".png";
+    const std::string own =
+        "make2/" + area + "/" + std::to_string(UserManager::getInstance()->getModelid()) + "/" + number;
+    if (engine::FileUtils::getInstance()->isFileExist(own)) return own;
+    return "make2/" + area + "/" + number;
 }
 
 void Make::toolAnimation(engine::Node* node) {
@@ -177,7 +183,7 @@ void Make::onIconClick(engine::Ref* sender, engine::Widget::TouchEventType type)
     if (_selectedToolId <= 0 || index < 0 || index >= _selToolBar->getIconCount()) return;
     _selectedIconIndex = index;
     playPickSound(_selToolBar->getPickSound());
-    const std::string colour = picture(_selToolBar->getAliasName(), index);
+    const std::string colour = colourPicture(_selToolBar->getAliasName(), index);
     switch (_selToolBar->getOperationType()) {
         case 1:
             _currentColourPicture = colour;
@@ -261,6 +267,8 @@ void Make::onToolTouchBegan(engine::Ref* sender) {
     }
     setSelTool(static_cast<engine::Sprite*>(node));
     moveToTouch(node, touch);
+    // She holds still, eyes open, under the brush.
+    _face.hold();
     nodeBegan(_selToolBar->getName(), Scribble::Paint);
 }
 
@@ -284,6 +292,7 @@ void Make::onToolTouchEnded(engine::Ref* sender) {
     auto* node = static_cast<engine::Node*>(sender);
     // The use sound loops until stopped, whatever was dragged.
     stopUseSound();
+    _face.release();
     if (!_selToolBar || _selToolBar->getIsShowIcon() == 2 || isDecoration(node)) return;
     node->setPosition(_toolHome);
     if (_stars) _stars->setVisible(false);

@@ -93,6 +93,7 @@ bool Spa::init() {
         ZRVisibleRect::setPosition(_armature, engine::Vec2(320.f, 480.f));
         _modelLayer->addChild(_armature);
         _armature->getAnimation()->playWithIndex(0);
+        _face.attach(_armature);
     } else {
         engine::logError("SPA: the armature %s cannot be built; the princess is missing", kArmatureName);
     }
@@ -188,6 +189,14 @@ void Spa::initModelWashing() {
     for (BoneAnimation* record : bones) {
         if (record->getIsInitShow() == 1) addClothes(record->getName(), modelId);
         if (record->getIsHide() == 1) hideBone(record->getName(), false);
+    }
+    for (const char* boneName : kFaceBones) {
+        engine::Bone* bone = _armature ? _armature->getBone(boneName) : nullptr;
+        if (!bone) continue;
+        int display = 1;
+        for (const char* expression : kFaceExpressions)
+            bone->addDisplay(formatted("spa2/model/%d/%s", modelId, boneName) + "_" + expression + ".png",
+                             display++);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "Layer/DialogDelegate.h"
 #include "Layer/RMPageViewDelegate.h"
+#include "Scene/FaceExpression.h"
 #include "Scene/ParentScene.h"
 #include "engine/base/Map.h"
 #include "engine/base/Vector.h"
@@ -127,6 +128,14 @@ public:
 
     // True once every tool of every page has done its work on her face.
     bool hasCelebrated() const { return _celebrated; }
+    // Her face: "happy" the first time each tool has done its work, "wince" when the nose
+    // strip comes off; neutral and still while a tool is in use.
+    const FaceExpression& getFace() const { return _face; }
+
+    // The face bones and the pictures of their expressions: display 1 of each bone is
+    // "spa2/model/<princess>/<bone>_happy.png", display 2 "..._wince.png".
+    static constexpr const char* kFaceBones[] = {"eyes", "eyebrow", "lips"};
+    static constexpr const char* kFaceExpressions[] = {"happy", "wince"};
 
 protected:
     Spa() = default;
@@ -179,6 +188,7 @@ private:
     engine::Vector<Operation*> _operations;
     std::string _currentTarget;
     engine::Map<std::string, ScribbleArmatureNode*> _canvases;
+    FaceExpression _face;
     // One emitter per particle operation of the tool in use, in operation order; each is a
     // child of the scene until the release removes it.
     engine::Vector<engine::ParticleSystemQuad*> _toolParticles;

@@ -112,6 +112,7 @@ void Spa::onSelect(const engine::Vec2& point) {
     if (_noseRect.containsPoint(point) && _noseMaskState == kMaskOn) {
         _noseMaskState = kMaskNone;
         hideBone("blackhead", false);
+        _face.play("wince");
         if (_noseMaskSprite) {
             // The peeled strip leaves the scene once it has faded; a new one is laid next time.
             _noseMaskSprite->runAction(engine::Sequence::create(

@@ -17,7 +17,8 @@ constexpr const char* kCheer = "female2_dara_1.mp3";
 }  // namespace
 
 void Spa::noteToolUsed(int toolId) {
-    _usedTools.insert(toolId);
+    // The first time a tool has done its work she is happy with it.
+    if (_usedTools.insert(toolId).second) _face.play("happy");
     if (!_celebrated && _toolCount > 0 && static_cast<int>(_usedTools.size()) >= _toolCount) celebrate();
 }
 

@@ -149,6 +149,8 @@ void Spa::onToolTouchBegan(engine::Ref* sender) {
     }
 
     pressEffect(_selToolBar->getIid());
+    // Neutral and still under the tool: her eyes close, and no expression plays on.
+    _face.hold();
     hideBone("eyes", false);
     hideBone("blink", true);
     playPickSound(_selToolBar->getPickSound());
@@ -196,6 +198,7 @@ void Spa::onToolTouchEnded(engine::Ref* sender) {
     hideBone("eyes", true);
     hideBone("blink", false);
     stopUseSound();
+    _face.release();
     if (_toolMoved && icon) noteToolUsed(icon->getTag() - kToolIconTagBase);
 }
 

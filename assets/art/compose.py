@@ -58,7 +58,7 @@ def main():
             if r["isinitshow"] == 1:
                 show[r["name"]] = f"{prefix}/model/{a.model}/{r['name']}.png"
         if a.armature == "MAKE":
-            show["lipstick"] = "make2/lipstick/0.png"
+            show["lipstick"] = f"make2/lipstick/{a.model}/0.png"
     hide.update(a.hide)
     for kv in a.show:
         k, v = kv.split("=", 1)

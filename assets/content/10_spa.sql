@@ -7,7 +7,7 @@ INSERT INTO spa (id, name, aliasname, ishide, isinit, isinitshow, bonecount, typ
   (3, 'eyes', '', 0, 0, 1, 1, 0),
   (4, 'eyebrow', '', 0, 0, 1, 1, 0),
   (5, 'lips', '', 0, 0, 1, 1, 0),
-  (6, 'blink', '', 1, 0, 0, 1, 0),
+  (6, 'blink', '', 1, 0, 1, 1, 0),
   (7, 'eyemask_1', '', 1, 0, 0, 1, 0),
   (8, 'eyemask_2', '', 1, 0, 0, 1, 0),
   (9, 'drops_hair', '', 1, 0, 0, 1, 0);

@@ -215,12 +215,20 @@ TEST_F(ContentPaths, DatabaseRowsResolve) {
             for (int m : kModelIds)
                 content_.picture(format("spa2/model/%d/%s.png", m, r.at("name")), "spa model");
     }
+    // A make-up colour is drawn once for every princess's own eyes or lips, or once for all.
+    auto colour = [this](const std::string& alias, int i, const std::string& why) {
+        if (!content_.exists(format("make2/%s/1/%d.png", alias, i))) {
+            content_.picture(format("make2/%s/%d.png", alias, i), why);
+            return;
+        }
+        for (int m : kModelIds)
+            content_.picture(format("make2/%s/%d/", alias, m) + std::to_string(i) + ".png", why);
+    };
     for (const Row& r : query(db_, "select * from make")) {
         if (num(r, "isinitshow") == 1)
             for (int m : kModelIds)
                 content_.picture(format("make2/model/%d/%s.png", m, r.at("name")), "make model");
-        if (num(r, "isinit") == 1)
-            content_.picture("make2/" + r.at("aliasname") + "/0.png", "stamped canvas");
+        if (num(r, "isinit") == 1) colour(r.at("aliasname"), 0, "stamped canvas");
     }
 
     for (const Row& t : query(db_, "select * from toolbar")) {
@@ -228,11 +236,10 @@ TEST_F(ContentPaths, DatabaseRowsResolve) {
         content_.picture(format("make/%s_d.png", name), "make tool");
         content_.picture(format("make/%s_s.png", name), "make tool");
         if (num(t, "ismovetool") == 1) content_.picture(format("make/%s_u.png", name), "held make tool");
-        if (num(t, "painttype") > 0) content_.picture("make2/" + alias + "/0.png", "make canvas");
+        if (num(t, "painttype") > 0) colour(alias, 0, "make canvas");
         const int op = num(t, "operationtype");
         if (op == 1 || op == 2 || op == 4)
-            for (int i = 0; i < num(t, "iconcount"); ++i)
-                content_.picture(format("make2/%s/%d.png", alias, i), "colour");
+            for (int i = 0; i < num(t, "iconcount"); ++i) colour(alias, i, "colour");
         if (num(t, "isshowicon") != 0)
             for (int i = 0; i < num(t, "iconcount"); ++i)
                 content_.picture(format("make2/%s/icon/%d.png", name, i), "colour icon");

@@ -72,19 +72,21 @@ TEST_F(MakeTest, StrokePaintsTheChosenColourUnderTheToolTip) {
 TEST_F(MakeTest, ColourChangeTakesEffectWithTheNextStrokeAndKeepsThePainted) {
     ASSERT_NE(showMake(), nullptr);
     pickTool(kLipstick);
-    const engine::Vec2 left(282.f, 480.f), right(370.f, 480.f);
+    const engine::Vec2 left(300.f, 480.f), right(352.f, 480.f);
+    // Her lipsticks are drawn to her own lips (princess 1 in this fixture).
+    auto lipstick = [](int i) { return "make2/lipstick/1/" + std::to_string(i) + ".png"; };
     // The lips were stamped at set-up with the sheer gloss, colour 0.
-    EXPECT_TRUE(near(canvasAt("lipstick", left), pictureAt("make2/lipstick/0.png", "lipstick", left), 2));
+    EXPECT_TRUE(near(canvasAt("lipstick", left), pictureAt(lipstick(0), "lipstick", left), 2));
 
     pickColour(3);
-    EXPECT_TRUE(near(canvasAt("lipstick", left), pictureAt("make2/lipstick/0.png", "lipstick", left), 2));
-    strokeTip({290.f, 480.f}, {296.f, 480.f});
-    EXPECT_TRUE(near(canvasAt("lipstick", left), pictureAt("make2/lipstick/3.png", "lipstick", left), 2));
-    EXPECT_TRUE(near(canvasAt("lipstick", right), pictureAt("make2/lipstick/0.png", "lipstick", right), 2));
+    EXPECT_TRUE(near(canvasAt("lipstick", left), pictureAt(lipstick(0), "lipstick", left), 2));
+    strokeTip({300.f, 480.f}, {306.f, 480.f});
+    EXPECT_TRUE(near(canvasAt("lipstick", left), pictureAt(lipstick(3), "lipstick", left), 2));
+    EXPECT_TRUE(near(canvasAt("lipstick", right), pictureAt(lipstick(0), "lipstick", right), 2));
 
     pickColour(1);
-    strokeTip({360.f, 480.f}, {366.f, 480.f});
-    EXPECT_TRUE(near(canvasAt("lipstick", right), pictureAt("make2/lipstick/1.png", "lipstick", right), 2));
-    EXPECT_TRUE(near(canvasAt("lipstick", left), pictureAt("make2/lipstick/3.png", "lipstick", left), 2));
-    EXPECT_EQ(_make->getCurrentColourPicture(), "make2/lipstick/1.png");
+    strokeTip({346.f, 480.f}, {352.f, 480.f});
+    EXPECT_TRUE(near(canvasAt("lipstick", right), pictureAt(lipstick(1), "lipstick", right), 2));
+    EXPECT_TRUE(near(canvasAt("lipstick", left), pictureAt(lipstick(3), "lipstick", left), 2));
+    EXPECT_EQ(_make->getCurrentColourPicture(), lipstick(1));
 }

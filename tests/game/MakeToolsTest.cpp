@@ -226,18 +226,35 @@ static int inkIn(const std::string& path, int x0, int y0, int x1, int y1) {
     return ink;
 }
 
-// Every colour shows on the face: the liners rise above the lash line, which would hide a
-// dark liner (the line reaches 46 points above the eye's centre, 318 from the top; the
-// pictures' window starts at 255, its left at 162), and every lash style is at least as
+// Opaque pixels of picture `under` that picture `over` (of the same size) leaves in view;
+// -1 when either cannot be read or their sizes differ.
+static int inkLeftInView(const std::string& under, const std::string& over) {
+    engine::Image* a = engine::Image::create();
+    engine::Image* b = engine::Image::create();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!a->initWithFile(files->fullPathForFilename(under)) ||
+        !b->initWithFile(files->fullPathForFilename(over)) || a->getWidth() != b->getWidth() ||
+        a->getHeight() != b->getHeight())
+        return -1;
+    int ink = 0;
+    for (size_t i = 3; i < static_cast<size_t>(a->getWidth()) * a->getHeight() * 4; i += 4)
+        ink += a->getData()[i] > 128 && b->getData()[i] < 128;
+    return ink;
+}
+
+// Every colour shows on every face: each princess's liners rise above her own lash line,
+// which would hide a dark liner, and every lash style drawn for her eyes is at least as
 // bold as her own lashes.
 TEST_F(MakeTest, EveryLinerAndLashColourShows) {
-    for (int i = 0; i < 6; ++i) {
-        SCOPED_TRACE(i);
-        const std::string liner = "make2/eyeliner/" + std::to_string(i) + ".png";
-        EXPECT_GT(inkIn(liner, 244 - 30 - 162, 318 - 53 - 255, 244 + 30 - 162, 318 - 47 - 255), 40);
-        for (int model = 1; model <= 4; ++model) {
-            const int own = inkIn("make2/model/" + std::to_string(model) + "/eyelash.png", 0, 0, 336, 112);
-            EXPECT_GE(inkIn("make2/eyelash/" + std::to_string(i) + ".png", 0, 0, 336, 112), own) << model;
+    for (int model = 1; model <= 4; ++model) {
+        const std::string folder = "/" + std::to_string(model) + "/";
+        const std::string ownLash = "make2/model" + folder + "eyelash.png";
+        const int own = inkIn(ownLash, 0, 0, 336, 112);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(testing::Message() << "princess " << model << ", colour " << i);
+            const std::string number = std::to_string(i) + ".png";
+            EXPECT_GT(inkLeftInView("make2/eyeliner" + folder + number, ownLash), 600);
+            EXPECT_GE(inkIn("make2/eyelash" + folder + number, 0, 0, 336, 112), own);
         }
     }
 }

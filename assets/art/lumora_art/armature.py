@@ -14,8 +14,9 @@ def _r(v):
     return round(v, 3)
 
 
-def export(name, bones, tracks):
-    """bones: list of (bone name, [(picture, x, y), ...]) in drawing order."""
+def export(name, bones, tracks, movements=()):
+    """bones: list of (bone name, [(picture, x, y), ...]) in drawing order; tracks: the idle
+    movement's; movements: further movements played once, after the idle one."""
     out = [{"name": "root", "z": 0}]
     for z, (bone, displays) in enumerate(bones, start=1):
         x, y = displays[0][1], displays[0][2]
@@ -23,11 +24,24 @@ def export(name, bones, tracks):
                  "displays": [{"picture": p, "x": _r(dx - x), "y": _r(dy - y)} for p, dx, dy in displays]}
         out.append(entry)
     names = {b["name"] for b in out}
-    for t in tracks:
-        if t["name"] not in names:
-            raise ValueError(f"{name}: the idle movement moves an unknown bone {t['name']!r}")
-    return {"name": name, "bones": out,
-            "movements": [{"name": "idle", "duration": IDLE, "loop": True, "blend": 0, "bones": tracks}]}
+    moves = [{"name": "idle", "duration": IDLE, "loop": True, "blend": 0, "bones": tracks}] + list(movements)
+    for mv in moves:
+        for t in mv["bones"]:
+            if t["name"] not in names:
+                raise ValueError(f"{name}: the {mv['name']} movement moves an unknown bone {t['name']!r}")
+    return {"name": name, "bones": out, "movements": moves}
+
+
+def once(name, duration, tracks):
+    """A movement played once that ends where it began."""
+    return {"name": name, "duration": duration, "loop": False, "blend": 0, "bones": tracks}
+
+
+def expression(bones, display, duration, hold):
+    """Tracks showing `display` on every bone of `bones` for `hold` frames of a movement of
+    `duration`, then the neutral display 0."""
+    return [{"name": b, "frames": [{"frame": 0, "display": display, "tween": False},
+                                   {"frame": hold, "display": 0}, {"frame": duration}]} for b in bones]
 
 
 def breathing(amount):
@@ -35,14 +49,21 @@ def breathing(amount):
                                        {"frame": IDLE, "y": 0}]}
 
 
-def squash_blink(bone, at=200, scale=0.12, drop=0.0):
+def squash_blink(bone, at=200, scale=0.12, drop=0.0, neutral=False):
     """A blink by squashing the bone about its picture's centre to `scale` (negative turns it
     upside down) and moving it `drop` points down, with no display change, so it works on a
-    bone the scene hides or paints on."""
+    bone the scene hides or paints on. `neutral` starts the loop on display 0, the face
+    bone's neutral picture."""
     closed = {"frame": at + 3, "scY": scale}
     if drop:
         closed["y"] = -drop
-    return {"name": bone, "frames": [{"frame": 0}, {"frame": at - 2}, closed, {"frame": at + 8}, {"frame": IDLE}]}
+    first = {"frame": 0, "display": 0} if neutral else {"frame": 0}
+    return {"name": bone, "frames": [first, {"frame": at - 2}, closed, {"frame": at + 8}, {"frame": IDLE}]}
+
+
+def neutral(bone):
+    """An idle track that only starts the loop on display 0."""
+    return {"name": bone, "frames": [{"frame": 0, "display": 0}]}
 
 
 def write(path, armatures):

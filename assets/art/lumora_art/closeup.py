@@ -11,7 +11,7 @@ import random
 
 from .svg import (OUTLINE, Svg, circle, ellipse, fmt, g, path, rect, mix, darker, lighter, sparkle_path,
                   star_path, heart_path, flower_path)
-from . import princess as P
+from . import faces, princess as P
 
 ORIGIN = (320, 480)
 WINDOWS = {
@@ -54,34 +54,47 @@ def picture(reg, path_, window, draw):
 
 # ----- Spa pictures -----------------------------------------------------------------------------
 
+# The expressions each face bone can show after its neutral picture (display 0): the
+# armature's "happy" movement shows display 1 of these bones, "wince" display 2.
+EXPRESSIONS = {
+    "eyes": (lambda s, m: P.happy_eyes(s, m), lambda s, m: P.wince_eyes(s, m)),
+    "eyebrow": (lambda s, m: P.own_brows(s, m, "raised", -4), lambda s, m: P.own_brows(s, m, "pinched", 4)),
+    "lips": (lambda s, m: P.smile_lips(s, m), lambda s, m: P.wince_lips(s, m)),
+}
+EXPRESSION_NAMES = ("happy", "wince")
+
+
 def spa_model(reg, n, m):
+    f = m["face"]
     picture(reg, f"spa2/model/{n}/model.png", "full", lambda s: g([P.skin(s, m, P.spa_outfit(s)), P.nose(s, m)]))
     picture(reg, f"spa2/model/{n}/hair.png", "full", lambda s: P.hair(s, m, "spa"))
     picture(reg, f"spa2/model/{n}/eyes.png", "eyes",
-            lambda s: g([P.eye_whites(s, m), P.iris(s, m), P.lash_line(s)]))
-    picture(reg, f"spa2/model/{n}/eyebrow.png", "brows", lambda s: P.eyebrows(s, m["brow"]))
+            lambda s: g([P.eye_whites(s, m), P.iris(s, m), P.lash_line(s, f=f)]))
+    picture(reg, f"spa2/model/{n}/blink.png", "eyes", lambda s: P.closed_eyes(s, m))
+    picture(reg, f"spa2/model/{n}/eyebrow.png", "brows", lambda s: P.own_brows(s, m))
     picture(reg, f"spa2/model/{n}/lips.png", "lips", lambda s: P.lips(s, m))
-
-
-def face_clip(s):
-    return s.clip(path(P.FACE, fill="#000"))
+    for bone, window in (("eyes", "eyes"), ("eyebrow", "brows"), ("lips", "lips")):
+        for name, draw in zip(EXPRESSION_NAMES, EXPRESSIONS[bone]):
+            picture(reg, f"spa2/model/{n}/{bone}_{name}.png", window, lambda s, draw=draw: draw(s, m))
 
 
 def holes():
-    """Eyes and lips stay clear of creams and masks."""
-    out = "".join(path(P.eye_shape(cx, cy, side), fill="#000", stroke="#000", sw=26)
-                  for (cx, cy), side in zip(P.EYES, (-1, 1)))
-    return out + path(P.lip_shape(), fill="#000", stroke="#000", sw=20)
+    """Eyes and lips stay clear of creams and masks, whichever princess wears them."""
+    out = ""
+    for f in faces.FACES.values():
+        out += "".join(path(P.eye_shape(cx, cy, side, f), fill="#000", stroke="#000", sw=26)
+                       for (cx, cy), side in zip(P.EYES, (-1, 1)))
+        out += path(P.lip_shape(f), fill="#000", stroke="#000", sw=20)
+    return out
 
 
 def face_layer(s, inner, keep_holes=True):
     mk = s.mask(rect(-100, -100, 900, 1200, fill="#fff") + (holes() if keep_holes else ""))
-    return g(g(inner, mask=mk), clip_path=face_clip(s))
+    return P.within_every_face(s, g(inner, mask=mk))
 
 
 def spa_effects(reg):
     rnd = random.Random(11)
-    picture(reg, "spa2/blink.png", "eyes", lambda s: P.closed_eyes(s))
 
     def bags(s):
         bl = s.blur(3)
@@ -131,7 +144,7 @@ def spa_effects(reg):
 
     def foam(s):
         r = random.Random(15)
-        out = [path(P.FACE, fill="#ffffff", opacity=0.72)]
+        out = [rect(100, 90, 460, 500, fill="#ffffff", opacity=0.72)]
         for _ in range(120):
             x, y, rr = r.uniform(120, 540), r.uniform(110, 570), r.uniform(8, 22)
             out.append(circle(x, y, rr, fill="#ffffff", stroke="#bcdff0", sw=2, opacity=0.9))
@@ -142,7 +155,7 @@ def spa_effects(reg):
     def mask(s):
         f = s.lin([(0, "#b9e6a8"), (1, "#8fcf86")])
         r = random.Random(16)
-        out = [path(P.FACE, fill=f, opacity=0.95)]
+        out = [rect(100, 90, 460, 500, fill=f, opacity=0.95)]
         for _ in range(60):
             out.append(circle(r.uniform(120, 540), r.uniform(110, 570), r.uniform(2, 5), fill="#6fae66", opacity=0.5))
         out.append(path("M170,300 C240,260 420,260 490,300", stroke="#d8f5cc", sw=10, opacity=0.5))
@@ -150,7 +163,7 @@ def spa_effects(reg):
     picture(reg, "spa2/mask.png", "face", mask)
 
     def cream(s):
-        out = [path(P.FACE, fill="#fffaf4", opacity=0.55)]
+        out = [rect(100, 90, 460, 500, fill="#fffaf4", opacity=0.55)]
         for x, y in ((200, 420), (460, 420), (330, 200), (330, 540), (250, 250), (410, 250)):
             for k in range(3):
                 out.append(path(f"M{x - 30 + k * 6},{y + k * 8} q30,-24 60,0 t-10,14", stroke="#ffffff", sw=9 - k * 2, opacity=0.9))
@@ -229,14 +242,15 @@ def spa_effects(reg):
 # ----- Make-up pictures -------------------------------------------------------------------------
 
 def make_model(reg, n, m):
+    f = m["face"]
     picture(reg, f"make2/model/{n}/model.png", "full", lambda s: P.skin(s, m, P.make_outfit(s)))
     picture(reg, f"make2/model/{n}/hair.png", "full", lambda s: P.hair(s, m, "make"))
     picture(reg, f"make2/model/{n}/nose.png", "nose", lambda s: P.nose(s, m))
     picture(reg, f"make2/model/{n}/lips.png", "lips", lambda s: P.lips(s, m))
     picture(reg, f"make2/model/{n}/eyes.png", "eyes", lambda s: P.eye_whites(s, m))
     picture(reg, f"make2/model/{n}/lens.png", "eyes", lambda s: P.iris(s, m))
-    picture(reg, f"make2/model/{n}/eyelash.png", "eyes", lambda s: P.lash_line(s))
-    picture(reg, f"make2/model/{n}/eyebrow.png", "brows", lambda s: P.eyebrows(s, m["brow"]))
+    picture(reg, f"make2/model/{n}/eyelash.png", "eyes", lambda s: P.lash_line(s, f=f))
+    picture(reg, f"make2/model/{n}/eyebrow.png", "brows", lambda s: P.own_brows(s, m))
 
 
 LIPSTICK = ["#e98a9a", "#e0245e", "#ff5f7e", "#c2185b", "#ff8a65", "#9c2750", "#f06292", "#b0306a"]
@@ -251,14 +265,15 @@ BROWS = [("#8a5a3a", "soft"), ("#4a2c26", "arched"), ("#c08f48", "straight"), ("
          ("#b35a2f", "arched"), ("#7d62a3", "soft")]
 
 
-def lipstick_colour(s, i):
+def lipstick_colour(s, i, m):
     x, y = P.LIPS
     if i == 0:  # a sheer gloss, stamped at set-up over her own lips
-        return g([path(P.lip_shape(), fill="#f07890", opacity=0.25), ellipse(x - 8, y + 12, 14, 5, fill="#ffffff", opacity=0.6),
-                  ellipse(x + 14, y + 14, 5, 3, fill="#ffffff", opacity=0.5)])
+        w = m["face"]["lips"]["w"]
+        return g([path(P.lip_shape(m["face"]), fill="#f07890", opacity=0.25),
+                  ellipse(x - 0.2 * w, y + 12, 0.35 * w, 5, fill="#ffffff", opacity=0.6),
+                  ellipse(x + 0.35 * w, y + 14, 5, 3, fill="#ffffff", opacity=0.5)])
     c = LIPSTICK[i]
-    m = dict(lips=c)
-    return P.lips(s, m, c)
+    return P.lips(s, dict(lips=c, face=m["face"]), c)
 
 
 def blush_colour(s, i):
@@ -268,32 +283,32 @@ def blush_colour(s, i):
              [ellipse(cx - 10, 412, 14, 7, fill="#ffffff", opacity=0.25, filter=s.blur(4)) for cx in (198, 462)])
 
 
-def shadow_colour(s, i):
+def shadow_colour(s, i, m):
     """Colour on the lids: drawn under the eyes, lashes and brows, so what shows is the lid
     between lash line and brow and a wing past the outer corner, strongest at the lashes."""
     c = SHADOW[i]
     out = []
     for (cx, cy), side in zip(P.EYES, (-1, 1)):
-        k = 1 if side < 0 else -1
-        X = lambda dx: fmt(cx + dx * k)
-        Y = lambda dy: fmt(cy + dy)
+        X = faces.eye_mapper(m["face"], cx, cy, side, reach=0.5)
         f = s.lin([(0, lighter(c, 0.3), 0.7), (0.5, c, 0.92), (1, darker(c, 0.15), 0.98)])
-        out.append(path(f"M{X(54)},{Y(2)} C{X(52)},{Y(-52)} {X(10)},{Y(-80)} {X(-30)},{Y(-72)} "
-                        f"C{X(-62)},{Y(-64)} {X(-84)},{Y(-40)} {X(-90)},{Y(-18)} "
-                        f"C{X(-74)},{Y(-14)} {X(-60)},{Y(-4)} {X(-52)},{Y(8)} Z", fill=f, filter=s.blur(2.5)))
-        out.append(path(sparkle_path(cx - 38 * k, cy - 60, 5), fill="#ffffff", opacity=0.9))
+        out.append(path(f"M{X(54, 2)} C{X(52, -52)} {X(10, -80)} {X(-30, -72)} "
+                        f"C{X(-62, -64)} {X(-84, -40)} {X(-90, -18)} "
+                        f"C{X(-74, -14)} {X(-60, -4)} {X(-52, 8)} Z", fill=f, filter=s.blur(2.5)))
+        sx, sy = faces.eye_point(m["face"], cx, cy, side, -38, -60, reach=0.5)
+        out.append(path(sparkle_path(sx, sy, 5), fill="#ffffff", opacity=0.9))
     return g(out)
 
 
-def liner_colour(s, i):
+def liner_colour(s, i, m):
     c = LINER[i]
     out = []
     for (cx, cy), side in zip(P.EYES, (-1, 1)):
-        k = 1 if side < 0 else -1
+        X = faces.eye_mapper(m["face"], cx, cy, side)
+        W = faces.eye_mapper(m["face"], cx, cy, side, reach=0.5)
         # The band rises above the lash line (which covers up to 46 above the eye's centre),
         # so even the darkest liner shows against it.
-        out.append(path(f"M{cx + 46 * k},{cy + 2} C{cx + 32 * k},{cy - 62} {cx - 22 * k},{cy - 72} {cx - 52 * k},{cy + 2} "
-                        f"L{cx - 74 * k},{cy - 16} L{cx - 48 * k},{cy - 8} C{cx - 20 * k},{cy - 38} {cx + 26 * k},{cy - 34} {cx + 46 * k},{cy + 2} Z",
+        out.append(path(f"M{X(46, 2)} C{X(32, -62)} {X(-22, -72)} {X(-52, 2)} "
+                        f"L{W(-74, -16)} L{X(-48, -8)} C{X(-20, -38)} {X(26, -34)} {X(46, 2)} Z",
                         fill=c, stroke=darker(c, 0.3), sw=1))
     return g(out)
 
@@ -350,25 +365,39 @@ def glitter_colour(s, i):
     return g(out)
 
 
-def make_colours(reg):
-    kinds = {
-        "lipstick": ("lips", LIPSTICK, lipstick_colour),
-        "blush": ("cheeks", BLUSH, blush_colour),
-        "eyeshadow": ("lids", SHADOW, shadow_colour),
-        "eyeliner": ("eyes", LINER, liner_colour),
-        "facepaint": ("face", FACEPAINT, facepaint_colour),
-        "glitter": ("face", range(6), glitter_colour),
-        "lens": ("eyes", LENS, lambda s, i: P.iris(s, None, *LENS[i]) if False else P.iris(s, {"eye": LENS[i][0]}, LENS[i][0], LENS[i][1], LENS[i][2])),
-        "eyelash": ("eyes", LASH, lambda s, i: P.lash_line(s, thick=LASH[i][0], flicks=LASH[i][1], length=LASH[i][2])),
-        "eyebrow": ("brows", BROWS, lambda s, i: P.eyebrows(s, BROWS[i][0], BROWS[i][1])),
-    }
-    return kinds
+def lens_colour(s, i, m):
+    colour, dark, style = LENS[i]
+    return P.iris(s, dict(eye=colour, face=m["face"]), colour, dark, style)
+
+
+def lash_colour(s, i, m):
+    thick, flicks, length = LASH[i]
+    return P.lash_line(s, thick=thick, flicks=flicks, length=length, f=m["face"])
+
+
+# Areas whose colours follow the shape of her eyes or lips: drawn once for every princess,
+# as make2/<area>/<princess>/<i>.png. The others are shared: make2/<area>/<i>.png.
+MAKE_COLOURS = {
+    "lipstick": ("lips", LIPSTICK, lipstick_colour, True),
+    "blush": ("cheeks", BLUSH, lambda s, i, m: blush_colour(s, i), False),
+    "eyeshadow": ("lids", SHADOW, shadow_colour, True),
+    "eyeliner": ("eyes", LINER, liner_colour, True),
+    "facepaint": ("face", FACEPAINT, lambda s, i, m: facepaint_colour(s, i), False),
+    "glitter": ("face", range(6), lambda s, i, m: glitter_colour(s, i), False),
+    "lens": ("eyes", LENS, lens_colour, True),
+    "eyelash": ("eyes", LASH, lash_colour, True),
+    "eyebrow": ("brows", BROWS, lambda s, i, m: P.eyebrows(s, BROWS[i][0], BROWS[i][1]), False),
+}
 
 
 def register_make_colours(reg, alias, count):
-    window, items, draw = make_colours(reg)[alias]
+    window, items, draw, fitted = MAKE_COLOURS[alias]
     if count > len(items):
         raise ValueError(f"make-up area {alias!r} has {len(items)} colours, the tool row asks for {count}")
     for i in range(count):
-        picture(reg, f"make2/{alias}/{i}.png", window, lambda s, i=i: draw(s, i))
+        if fitted:
+            for n, m in P.MODELS.items():
+                picture(reg, f"make2/{alias}/{n}/{i}.png", window, lambda s, i=i, m=m: draw(s, i, m))
+        else:
+            picture(reg, f"make2/{alias}/{i}.png", window, lambda s, i=i: draw(s, i, None))
     return window

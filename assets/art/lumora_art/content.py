@@ -36,7 +36,7 @@ SPA_LAYERS = [  # drawing order; picture None means the model's own picture, "" 
     ("pore", "pores", "spa2/pore.png"), ("blackhead", "blackhead", "spa2/blackhead.png"),
     ("pimple", "prefill", "spa2/pimple.png"), ("dirt", "prefill", "spa2/dirt.png"), ("foam", "face", ""),
     ("mask", "face", ""), ("cream", "face", ""), ("glow", "face", ""), ("dew", "face", ""), ("eyes", "eyes", None),
-    ("blink", "eyes", "spa2/blink.png"), ("eyebrow", "brows", None), ("eyemask_2", "eyemask_l", "spa2/eye_mask.png"),
+    ("blink", "eyes", None), ("eyebrow", "brows", None), ("eyemask_2", "eyemask_l", "spa2/eye_mask.png"),
     ("eyemask_1", "eyemask_r", "spa2/eye_mask.png"), ("hair", "full", None), ("drops_hair", "drops", "spa2/drops_hair.png"),
     ("waving_hair_1", "bow", "spa2/waving_hair_1.png"),
 ]
@@ -88,8 +88,20 @@ def spa(reg, db, out):
     layers = []
     for name, window, pic in SPA_LAYERS:
         pic = pic if pic else (BLANK if pic == "" else f"spa2/model/1/{name}.png")
-        layers.append((name, [display(window, pic)]))
-    return armature.export("KAVO1041_SPA", layers, [armature.squash_blink("eyes")])
+        shown = [display(window, pic)]
+        if name in closeup.EXPRESSIONS:
+            shown += [display(window, f"spa2/model/1/{name}_{e}.png") for e in closeup.EXPRESSION_NAMES]
+        layers.append((name, shown))
+    face = sorted(closeup.EXPRESSIONS)
+    # A happy face with a little bob when a tool has done its work; a wince with a shiver
+    # when the nose strip comes off. Both end on the neutral face.
+    happy = armature.once("happy", 96, armature.expression(face, 1, 96, 84) + [
+        {"name": "root", "frames": [{"frame": 0}, {"frame": 12, "y": 6}, {"frame": 26}, {"frame": 96}]}])
+    wince = armature.once("wince", 60, armature.expression(face, 2, 60, 50) + [
+        {"name": "root", "frames": [{"frame": 0}, {"frame": 5, "x": -3}, {"frame": 11, "x": 3}, {"frame": 17, "x": -2},
+                                    {"frame": 23}, {"frame": 60}]}])
+    idle = [armature.squash_blink("eyes", neutral=True)] + [armature.neutral(b) for b in face if b != "eyes"]
+    return armature.export("KAVO1041_SPA", layers, idle, [happy, wince])
 
 
 def _tip_inside(name, x, y):
@@ -109,6 +121,18 @@ MAKE_LAYERS = [
 # She blinks by squashing her open eye away, so the eyeshadow under it shows on the lid, and by
 # turning the liner and lash arch upside down onto the closed lash line.
 MAKE_BLINK = [("eyes", 0.02, 12.0), ("lens", 0.02, 12.0), ("eyeliner", -0.3, 12.0), ("eyelash", -0.3, 12.0)]
+
+
+# Her make-up is painted on the face bones, so her joy when the look is done moves them
+# rather than changing their pictures: smiling eyes, raised brows, lifted cheeks, a wider mouth.
+def _pose(bone, **pose):
+    return {"name": bone, "frames": [{"frame": 0}, {"frame": 8, **pose}, {"frame": 66, **pose}, {"frame": 84}]}
+
+
+MAKE_HAPPY = armature.once("happy", 84, [_pose(b, y=3, scY=0.8) for b in ("eyes", "lens", "eyeliner", "eyelash")] +
+                           [_pose("eyeshadow", y=2, scY=0.92), _pose("eyebrow", y=7), _pose("blush", y=5),
+                            _pose("lips", scX=1.1, scY=0.94), _pose("lipstick", scX=1.1, scY=0.94),
+                            {"name": "root", "frames": [{"frame": 0}, {"frame": 8, "y": 6}, {"frame": 22}, {"frame": 84}]}])
 
 
 def colour_icon(kind, i):
@@ -234,4 +258,4 @@ def make(reg, db, out):
         pic = pic if pic else (BLANK if pic == "" else f"make2/model/1/{name}.png")
         layers.append((name, [display(window, pic)]))
     blink = [armature.squash_blink(bone, scale=k, drop=d) for bone, k, d in MAKE_BLINK]
-    return armature.export("KAVO1041_MAKE", layers, blink)
+    return armature.export("KAVO1041_MAKE", layers, blink, [MAKE_HAPPY])

@@ -91,7 +91,7 @@ def body(s, m):
     out.append(path(NECK, fill=sk))
     out.append(path("M312.4,262 Q325,280 337.6,262 L337.8,284 Q325,292 312.2,284 Z", fill=sh, opacity=0.55, filter=s.blur(1.2)))
     out.append(path("M312.4,246 L312.2,284 M337.6,246 L337.8,284", stroke=OUTLINE, sw=SW))
-    out.append(g([ears(s, m), path(P.FACE, fill=sk, stroke=OUTLINE, sw=SW / S)], transform=MAP))
+    out.append(g([ears(s, m), path(P.face_path(m), fill=sk, stroke=OUTLINE, sw=SW / S)], transform=MAP))
     out.append(g(P.nose(s, m), transform=MAP))
     return g(out)
 
@@ -121,5 +121,5 @@ def hair(s, m):
 
 def face_features(s, m):
     """Her face at figure size, for the character-choice pictures (dress-up gets it from make-up)."""
-    return g([P.eye_whites(s, m), P.iris(s, m), P.lash_line(s), P.eyebrows(s, m["brow"]), P.lips(s, m),
+    return g([P.eye_whites(s, m), P.iris(s, m), P.lash_line(s, f=m["face"]), P.own_brows(s, m), P.lips(s, m),
               g([ellipse(cx, 425, 46, 26, fill=m["blush"], opacity=0.35) for cx in (196, 464)])], transform=MAP)

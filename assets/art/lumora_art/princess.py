@@ -10,7 +10,7 @@ drawn so the tools and masks land on it:
 The face axis is x = 330 (the head is turned a touch towards the left of the screen)."""
 import re
 
-from . import hairstyles
+from . import faces, hairstyles
 from .svg import OUTLINE, circle, ellipse, fmt, g, path, rect, mix, darker, lighter, sparkle_path
 
 AXIS = 330
@@ -22,31 +22,44 @@ LINE = "#4a2c26"  # lash and brow ink
 MODELS = {
     1: dict(name="Aurelia", skin="#ffe6d6", shade="#f5c4b0", hair="#f6d170", hair_shade="#dba444",
             hair_hi="#fff2b8", eye="#3f8fe0", eye_dark="#1f4f9a", lips="#f08a9c", brow="#c08f48", style=1,
-            blush="#ffb0b8"),
+            blush="#ffb0b8", face=faces.FACES[1]),
     2: dict(name="Zuri", skin="#b87753", shade="#98593b", hair="#33252f", hair_shade="#1c141b",
             hair_hi="#66505f", eye="#a8642e", eye_dark="#5a3114", lips="#b8505f", brow="#2a1c23", style=2,
-            blush="#d9737b"),
+            blush="#d9737b", face=faces.FACES[2]),
     3: dict(name="Maeve", skin="#fde1cd", shade="#f0bca2", hair="#e4753c", hair_shade="#b9522a",
             hair_hi="#f9ab72", eye="#47a865", eye_dark="#1f6336", lips="#ec8784", brow="#b35a2f", style=3,
-            blush="#ffa9a2"),
+            blush="#ffa9a2", face=faces.FACES[3]),
     4: dict(name="Lilin", skin="#efc29e", shade="#d99e79", hair="#c4a7ee", hair_shade="#977bd0",
             hair_hi="#ece0ff", eye="#9560d6", eye_dark="#4d2a86", lips="#dd7590", brow="#7d62a3", style=4,
-            blush="#f49aa8"),
+            blush="#f49aa8", face=faces.FACES[4]),
 }
 
-FACE = ("M330,108 C215,108 134,180 126,292 C120,372 148,440 200,500 C246,548 298,566 330,566 "
-        "C362,566 414,548 460,500 C512,440 540,372 534,292 C526,180 445,108 330,108 Z")
 NECK = "M284,500 L280,700 L380,700 L376,500 Z"
 
 
-def eye_shape(cx, cy, side):
+def face_of(m):
+    """Her face shapes (faces.py); a colour set without a face (icons) gets the first face."""
+    return (m or {}).get("face") or faces.FACES[1]
+
+
+def face_path(m):
+    return faces.outline(face_of(m))
+
+
+def within_every_face(s, inner):
+    """`inner` kept only where every princess has face: the spa's shared creams and masks and
+    the wardrobe's hair fit all four."""
+    out = inner
+    for n in sorted(faces.FACES):
+        out = g([out], clip_path=s.clip(path(faces.outline(faces.FACES[n]), fill="#000")))
+    return out
+
+
+def eye_shape(cx, cy, side, f=None):
     """The white of an eye; side -1 is the eye on the left of the screen (outer corner left)."""
-    def X(dx):
-        return fmt(cx + dx * (1 if side < 0 else -1))
-    y = lambda dy: fmt(cy + dy)
-    return (f"M{X(-50)},{y(4)} C{X(-48)},{y(-30)} {X(-20)},{y(-46)} {X(5)},{y(-44)} "
-            f"C{X(30)},{y(-42)} {X(44)},{y(-18)} {X(46)},{y(6)} C{X(40)},{y(30)} {X(15)},{y(38)} {X(0)},{y(38)} "
-            f"C{X(-25)},{y(38)} {X(-45)},{y(24)} {X(-50)},{y(4)} Z")
+    P = faces.eye_mapper(f or faces.FACES[1], cx, cy, side)
+    return (f"M{P(-50, 4)} C{P(-48, -30)} {P(-20, -46)} {P(5, -44)} C{P(30, -42)} {P(44, -18)} {P(46, 6)} "
+            f"C{P(40, 30)} {P(15, 38)} {P(0, 38)} C{P(-25, 38)} {P(-45, 24)} {P(-50, 4)} Z")
 
 
 def _mirror(side):
@@ -56,6 +69,7 @@ def _mirror(side):
 def skin(s, m, outfit):
     """Ears, neck, shoulders, face and the outfit at the chest: the "model" picture."""
     sk, sh = m["skin"], m["shade"]
+    face = face_path(m)
     body = s.lin([(0, sk), (1, lighter(sk, 0.12))], units="userSpaceOnUse", x1=0, y1=500, x2=0, y2=960)
     out = []
     for ex in (126, 534):
@@ -70,8 +84,8 @@ def skin(s, m, outfit):
     out.append(path("M284,530 Q330,600 376,530 L378,590 Q330,620 282,590 Z", fill=sh, opacity=0.6, filter=s.blur(4)))
     out.append(path("M210,748 Q250,740 290,752 M430,752 Q470,740 510,748", stroke=sh, sw=4))
     face_fill = s.rad([(0, lighter(sk, 0.25)), (0.7, sk), (1, mix(sk, sh, 0.35))], cx=0.42, cy=0.4, r=0.65)
-    out.append(path(FACE, fill=face_fill, stroke=OUTLINE, sw=3.2))
-    clip = s.clip(path(FACE, fill="#000"))
+    out.append(path(face, fill=face_fill, stroke=OUTLINE, sw=3.2))
+    clip = s.clip(path(face, fill="#000"))
     out.append(g([path("M560,200 C520,330 520,440 420,560 L600,600 L600,200 Z", fill=sh, opacity=0.35)], clip_path=clip))
     bl = s.blur(14)
     for cx in (196, 464):
@@ -85,95 +99,151 @@ def skin(s, m, outfit):
 
 
 def nose(s, m):
+    """Her nose, inside the nose window around the tip at NOSE."""
     sh = darker(m["shade"], 0.15)
     x, y = NOSE
+    kind = face_of(m)["nose"]
+    shine = ellipse(x - 2, y - 8, 6, 4, fill="#ffffff", opacity=0.45)
+    if kind == "broad":  # a soft rounded tip between two nostril wings
+        return g([path(f"M{x-4},{y-22} Q{x-8},{y-10} {x-6},{y-4}", stroke=m["shade"], sw=3, opacity=0.7),
+                  path(f"M{x-17},{y-2} Q{x-21},{y+8} {x-11},{y+9} M{x+17},{y-2} Q{x+21},{y+8} {x+11},{y+9}", stroke=sh, sw=3),
+                  path(f"M{x-8},{y+8} Q{x},{y+12} {x+8},{y+8}", stroke=sh, sw=2.6),
+                  ellipse(x, y - 3, 8, 5, fill="#ffffff", opacity=0.3)])
+    if kind == "upturned":  # a short bridge and a little tip turned up
+        return g([path(f"M{x-3},{y-16} Q{x-7},{y-6} {x-5},{y-1}", stroke=m["shade"], sw=2.6, opacity=0.7),
+                  path(f"M{x-9},{y-1} Q{x-4},{y+7} {x},{y+4} Q{x+4},{y+7} {x+9},{y-1}", stroke=sh, sw=2.8),
+                  ellipse(x - 1, y - 5, 5, 3.5, fill="#ffffff", opacity=0.5)])
+    if kind == "fine":  # one fine hooked line
+        return g([path(f"M{x-3},{y-24} Q{x-10},{y-4} {x-4},{y+3} Q{x+2},{y+6} {x+7},{y+2}", stroke=sh, sw=2.4),
+                  ellipse(x - 1, y - 9, 4, 3, fill="#ffffff", opacity=0.45)])
     return g([path(f"M{x-6},{y-22} Q{x-12},{y-6} {x-8},{y+1}", stroke=m["shade"], sw=3, opacity=0.8),
-              path(f"M{x-9},{y+2} Q{x},{y+8} {x+10},{y+1}", stroke=sh, sw=3),
-              ellipse(x - 2, y - 8, 6, 4, fill="#ffffff", opacity=0.45)])
+              path(f"M{x-9},{y+2} Q{x},{y+8} {x+10},{y+1}", stroke=sh, sw=3), shine])
+
+
+def _lip_geometry(f):
+    L = f["lips"]
+    return L["w"], L["up"], L["bow"], L["low"], L["lift"]
+
+
+def _upper_lip(x, y, w, up, bow, lift):
+    pk, b = y - up * 0.73, y - up * 0.73 + bow * 0.6
+    return (f"M{fmt(x - w)},{fmt(y + lift)} Q{fmt(x - 0.55 * w)},{fmt(y - up)} {fmt(x - 0.2 * w)},{fmt(pk)} "
+            f"Q{fmt(x)},{fmt(b)} {fmt(x + 0.2 * w)},{fmt(pk)} Q{fmt(x + 0.55 * w)},{fmt(y - up)} {fmt(x + w)},{fmt(y + lift)}")
 
 
 def lips(s, m, colour=None, gloss=True):
     c = colour or m["lips"]
     x, y = LIPS
-    up = (f"M{x-40},{y} Q{x-22},{y-15} {x-8},{y-11} Q{x},{y-7} {x+8},{y-11} Q{x+22},{y-15} {x+40},{y} "
-          f"Q{x},{y+5} {x-40},{y} Z")
-    low = f"M{x-37},{y+1} Q{x},{y+6} {x+37},{y+1} Q{x+26},{y+26} {x},{y+27} Q{x-26},{y+26} {x-37},{y+1} Z"
+    w, up, bow, low, lift = _lip_geometry(face_of(m))
+    upper = _upper_lip(x, y, w, up, bow, lift) + f" Q{x},{fmt(y + 5)} {fmt(x - w)},{fmt(y + lift)} Z"
+    low_d = (f"M{fmt(x - w + 3)},{fmt(y + 1 + lift * 0.5)} Q{x},{y + 6} {fmt(x + w - 3)},{fmt(y + 1 + lift * 0.5)} "
+             f"Q{fmt(x + 0.65 * w)},{fmt(y + low - 1)} {x},{fmt(y + low)} Q{fmt(x - 0.65 * w)},{fmt(y + low - 1)} "
+             f"{fmt(x - w + 3)},{fmt(y + 1 + lift * 0.5)} Z")
     fill = s.lin([(0, lighter(c, 0.1)), (1, darker(c, 0.12))])
-    out = [path(low, fill=fill, stroke=darker(c, 0.45), sw=2.2), path(up, fill=darker(c, 0.08), stroke=darker(c, 0.45), sw=2.2),
-           path(f"M{x-40},{y} Q{x},{y+6} {x+40},{y}", stroke=darker(c, 0.55), sw=2.4)]
+    out = [path(low_d, fill=fill, stroke=darker(c, 0.45), sw=2.2), path(upper, fill=darker(c, 0.08), stroke=darker(c, 0.45), sw=2.2),
+           path(f"M{fmt(x - w)},{fmt(y + lift)} Q{x},{y + 6} {fmt(x + w)},{fmt(y + lift)}", stroke=darker(c, 0.55), sw=2.4)]
     if gloss:
-        out.append(ellipse(x - 8, y + 12, 12, 4.5, fill="#ffffff", opacity=0.55))
-        out.append(ellipse(x + 12, y + 14, 4, 2.5, fill="#ffffff", opacity=0.5))
+        out.append(ellipse(x - 0.2 * w, y + low * 0.45, 0.3 * w, 4.5, fill="#ffffff", opacity=0.55))
+        out.append(ellipse(x + 0.3 * w, y + low * 0.52, 4, 2.5, fill="#ffffff", opacity=0.5))
     return g(out)
 
 
-def lip_shape():
+def lip_shape(f=None):
     x, y = LIPS
-    return (f"M{x-40},{y} Q{x-22},{y-15} {x-8},{y-11} Q{x},{y-7} {x+8},{y-11} Q{x+22},{y-15} {x+40},{y} "
-            f"Q{x+28},{y+27} {x},{y+27} Q{x-28},{y+27} {x-40},{y} Z")
+    w, up, bow, low, lift = _lip_geometry(f or faces.FACES[1])
+    return (_upper_lip(x, y, w, up, bow, lift) +
+            f" Q{fmt(x + 0.7 * w)},{fmt(y + low)} {x},{fmt(y + low)} Q{fmt(x - 0.7 * w)},{fmt(y + low)} {fmt(x - w)},{fmt(y + lift)} Z")
 
 
 def eye_whites(s, m):
+    f = face_of(m)
     out = []
     for (cx, cy), side in zip(EYES, (-1, 1)):
         wf = s.lin([(0, "#e9e3ef"), (0.4, "#ffffff")])
-        out.append(path(eye_shape(cx, cy, side), fill=wf, stroke=LINE, sw=2))
-        k = _mirror(side)
-        out.append(path(f"M{cx - 40 * k},{cy + 28} Q{cx - 10 * k},{cy + 44} {cx + 20 * k},{cy + 36}",
-                        stroke=m["shade"], sw=2.5, opacity=0.9))
+        out.append(path(eye_shape(cx, cy, side, f), fill=wf, stroke=LINE, sw=2))
+        P = faces.eye_mapper(f, cx, cy, side)
+        out.append(path(f"M{P(-40, 28)} Q{P(-10, 44)} {P(20, 36)}", stroke=m["shade"], sw=2.5, opacity=0.9))
     return g(out)
 
 
 def iris(s, m, colour=None, dark=None, style="round"):
+    """The irises; a lens colour passes `m` with its own colours and the princess's face."""
+    f = face_of(m)
     c = colour or m["eye"]
     d = dark or m.get("eye_dark", darker(c, 0.5))
+    r = f["eye"]["iris"]
     out = []
     for (cx, cy), side in zip(EYES, (-1, 1)):
-        clip = s.clip(path(eye_shape(cx, cy, side), fill="#000"))
-        f = s.lin([(0, d), (0.55, c), (1, lighter(c, 0.45))])
-        parts = [circle(cx + 2 * _mirror(side) * -1, cy + 2, 33, fill=f, stroke=darker(d, 0.3), sw=2),
-                 circle(cx, cy + 4, 15, fill=darker(d, 0.45))]
+        clip = s.clip(path(eye_shape(cx, cy, side, f), fill="#000"))
+        P = faces.eye_mapper(f, cx, cy, side)
+        fl = s.lin([(0, d), (0.55, c), (1, lighter(c, 0.45))])
+        parts = [circle(cx + 2 * _mirror(side) * -1, cy + 2, r, fill=fl, stroke=darker(d, 0.3), sw=2),
+                 circle(cx, cy + 4, r * 0.45, fill=darker(d, 0.45))]
         if style == "star":
-            parts.append(path(sparkle_path(cx, cy + 6, 20, 0.3), fill=lighter(c, 0.6), opacity=0.8))
+            parts.append(path(sparkle_path(cx, cy + 6, r * 0.6, 0.3), fill=lighter(c, 0.6), opacity=0.8))
         elif style == "heart":
             from .svg import heart_path
-            parts.append(path(heart_path(cx, cy + 4, 12), fill=lighter(c, 0.55), opacity=0.85))
-        parts += [ellipse(cx, cy + 22, 20, 8, fill=lighter(c, 0.6), opacity=0.6),
-                  circle(cx - 11, cy - 11, 10, fill="#ffffff"),
-                  circle(cx + 12, cy + 14, 4.5, fill="#ffffff", opacity=0.9),
-                  path(f"M{cx-40},{cy-30} Q{cx},{cy-40} {cx+40},{cy-30} L{cx+40},{cy-16} Q{cx},{cy-26} {cx-40},{cy-16} Z",
+            parts.append(path(heart_path(cx, cy + 4, r * 0.36), fill=lighter(c, 0.55), opacity=0.85))
+        parts += [ellipse(cx, cy + r * 0.66, r * 0.6, 8, fill=lighter(c, 0.6), opacity=0.6),
+                  circle(cx - r * 0.33, cy - r * 0.33, r * 0.3, fill="#ffffff"),
+                  circle(cx + r * 0.36, cy + r * 0.42, 4.5, fill="#ffffff", opacity=0.9),
+                  path(f"M{P(-40, -30)} Q{P(0, -40)} {P(40, -30)} L{P(40, -16)} Q{P(0, -26)} {P(-40, -16)} Z",
                        fill=darker(d, 0.4), opacity=0.35)]
         out.append(g(parts, clip_path=clip))
     return g(out)
 
 
-def lash_line(s, colour=LINE, thick=7.0, flicks=3, length=1.0):
+def lash_line(s, colour=LINE, thick=7.0, flicks=3, length=1.0, f=None):
     """The upper lash line with flicks at the outer corners (the "eyelash" picture)."""
+    f = f or faces.FACES[1]
+    length *= f["eye"]["lash"]
     out = []
     for (cx, cy), side in zip(EYES, (-1, 1)):
-        k = _mirror(side)
-        X = lambda dx: fmt(cx + dx * k)
-        top = (f"M{X(-52)},{fmt(cy + 4)} C{X(-49)},{fmt(cy - 30)} {X(-20)},{fmt(cy - 47)} {X(5)},{fmt(cy - 45)} "
-               f"C{X(30)},{fmt(cy - 43)} {X(44)},{fmt(cy - 18)} {X(46)},{fmt(cy + 4)}")
+        P = faces.eye_mapper(f, cx, cy, side)
+        Q = faces.eye_mapper(f, cx, cy, side, reach=0.5)
+        top = f"M{P(-52, 4)} C{P(-49, -30)} {P(-20, -47)} {P(5, -45)} C{P(30, -43)} {P(44, -18)} {P(46, 4)}"
         out.append(path(top, stroke=colour, sw=thick))
-        out.append(path(f"M{X(-30)},{fmt(cy - 52)} Q{X(0)},{fmt(cy - 62)} {X(30)},{fmt(cy - 48)}", stroke=colour, sw=2, opacity=0.45))
+        out.append(path(f"M{P(-30, -52)} Q{P(0, -62)} {P(30, -48)}", stroke=colour, sw=2, opacity=0.45))
         for i in range(flicks):
-            bx, by = cx - (50 - i * 10) * k, cy - 2 - i * 14
-            ex, ey = bx - (16 + 4 * i) * k * length, by - (8 + 6 * i) * length
-            out.append(path(f"M{fmt(bx)},{fmt(by)} Q{fmt(bx - 6 * k)},{fmt(by - 2)} {fmt(ex)},{fmt(ey)}", stroke=colour, sw=max(3, thick * 0.6)))
+            bx, by = -(50 - i * 10), -2 - i * 14
+            ex, ey = bx - (16 + 4 * i) * length, by - (8 + 6 * i) * length
+            out.append(path(f"M{P(bx, by)} Q{P(bx - 6, by - 2)} {Q(ex, ey)}", stroke=colour, sw=max(3, thick * 0.6)))
     return g(out)
 
 
-def closed_eyes(s):
+def closed_eyes(s, m=None):
     """Closed eyes: a lash curve over the lower third."""
+    f = face_of(m)
     out = []
     for (cx, cy), side in zip(EYES, (-1, 1)):
-        k = _mirror(side)
-        out.append(path(f"M{cx - 52 * k},{cy + 2} Q{cx - 10 * k},{cy + 30} {cx + 46 * k},{cy + 6}", stroke=LINE, sw=6.5))
+        P = faces.eye_mapper(f, cx, cy, side)
+        out.append(path(f"M{P(-52, 2)} Q{P(-10, 30)} {P(46, 6)}", stroke=LINE, sw=6.5))
         for i in range(3):
-            bx = cx - (44 - i * 14) * k
-            by = cy + 10 + i * 4
-            out.append(path(f"M{fmt(bx)},{fmt(by)} l{fmt(-10 * k)},{10 + i}", stroke=LINE, sw=3))
+            bx, by = -(44 - i * 14), 10 + i * 4
+            out.append(path(f"M{P(bx, by)} L{P(bx - 10, by + 10 + i)}", stroke=LINE, sw=3))
+    return g(out)
+
+
+def happy_eyes(s, m):
+    """Eyes squeezed shut in a smile: upward arches with a flick at the outer corners."""
+    f = face_of(m)
+    out = []
+    for (cx, cy), side in zip(EYES, (-1, 1)):
+        P = faces.eye_mapper(f, cx, cy, side)
+        out.append(path(f"M{P(-50, 12)} C{P(-40, -26)} {P(30, -26)} {P(44, 12)}", stroke=LINE, sw=8))
+        out.append(path(f"M{P(-48, 4)} Q{P(-58, -2)} {P(-66, -10)}", stroke=LINE, sw=5))
+        out.append(path(f"M{P(-30, 26)} Q{P(-2, 36)} {P(26, 26)}", stroke=m["shade"], sw=3, opacity=0.8))
+    return g(out)
+
+
+def wince_eyes(s, m):
+    """Eyes pinched shut for a moment: a bent line pointing to the nose on each side."""
+    f = face_of(m)
+    out = []
+    for (cx, cy), side in zip(EYES, (-1, 1)):
+        P = faces.eye_mapper(f, cx, cy, side)
+        out.append(path(f"M{P(-44, -18)} Q{P(0, -8)} {P(34, 2)} Q{P(0, 10)} {P(-44, 20)}", stroke=LINE, sw=7))
+        out.append(path(f"M{P(-36, 30)} Q{P(-4, 40)} {P(24, 32)}", stroke=m["shade"], sw=3, opacity=0.8))
     return g(out)
 
 
@@ -182,22 +252,61 @@ BROW_SHAPES = {
     "arched": [(-52, 14), (-18, -14), (22, -14), (50, 10)],
     "straight": [(-52, 4), (-20, -4), (20, -4), (50, 2)],
     "thick": [(-52, 10), (-20, -8), (20, -8), (48, 6)],
+    "bold": [(-54, 6), (-22, -8), (18, -6), (48, 4)],
+    "fine": [(-50, 2), (-20, -5), (20, -3), (46, 3)],
+    # Expressions: raised in joy, pinched down at the nose in a wince.
+    "raised": [(-52, 8), (-18, -18), (22, -16), (50, 4)],
+    "pinched": [(-52, -6), (-20, -6), (16, 0), (46, 14)],
 }
 
 
-def eyebrows(s, colour, shape="soft", thick=8.0):
+def eyebrows(s, colour, shape="soft", thick=8.0, lift=0.0):
     out = []
     pts = BROW_SHAPES[shape]
     if shape == "thick":
         thick *= 1.6
     for (cx, cy), side in zip(EYES, (-1, 1)):
         k = _mirror(side)
-        bx, by = cx + 2 * k, cy - 70
+        bx, by = cx + 2 * k, cy - 70 + lift
         P = [(bx + dx * k, by + dy) for dx, dy in pts]
         upper = f"M{fmt(P[0][0])},{fmt(P[0][1])} C{fmt(P[1][0])},{fmt(P[1][1] - thick * 0.5)} {fmt(P[2][0])},{fmt(P[2][1] - thick * 0.5)} {fmt(P[3][0])},{fmt(P[3][1])}"
         lower = f" C{fmt(P[2][0])},{fmt(P[2][1] + thick * 0.6)} {fmt(P[1][0])},{fmt(P[1][1] + thick * 0.6)} {fmt(P[0][0])},{fmt(P[0][1])} Z"
         out.append(path(upper + lower, fill=colour, stroke=darker(colour, 0.3), sw=1.5))
     return g(out)
+
+
+def own_brows(s, m, shape=None, lift=0.0):
+    """Her own brows; `shape` and `lift` bend them for an expression."""
+    b = face_of(m)["brow"]
+    return eyebrows(s, m["brow"], shape or b["shape"], b["thick"], b["lift"] + lift)
+
+
+def smile_lips(s, m):
+    """An open smile in her lip colour, as wide as her lips, with teeth and a tongue."""
+    x, y = LIPS
+    w = face_of(m)["lips"]["w"] + 4
+    c = m["lips"]
+    mouth = (f"M{fmt(x - w)},{y - 8} Q{x},{y + 2} {fmt(x + w)},{y - 8} "
+             f"Q{fmt(x + 0.8 * w)},{y + 28} {x},{y + 28} Q{fmt(x - 0.8 * w)},{y + 28} {fmt(x - w)},{y - 8} Z")
+    clip = s.clip(path(mouth, fill="#000"))
+    return g([path(mouth, fill="#7a2a3a"),
+              g([path(f"M{fmt(x - w)},{y - 12} Q{x},{y - 1} {fmt(x + w)},{y - 12} L{fmt(x + w)},{y + 2} "
+                      f"Q{x},{y + 9} {fmt(x - w)},{y + 2} Z", fill="#ffffff"),
+                 ellipse(x, y + 26, w * 0.5, 10, fill="#f2788a")], clip_path=clip),
+              path(mouth, stroke=darker(c, 0.35), sw=4.5),
+              path(f"M{fmt(x - w - 6)},{y - 12} Q{fmt(x - w - 2)},{y - 7} {fmt(x - w + 1)},{y - 5} "
+                   f"M{fmt(x + w + 6)},{y - 12} Q{fmt(x + w + 2)},{y - 7} {fmt(x + w - 1)},{y - 5}",
+                   stroke=darker(m["shade"], 0.1), sw=2.5)])
+
+
+def wince_lips(s, m):
+    """Teeth pressed together for a moment, the lips pulled tight."""
+    x, y = LIPS
+    w = face_of(m)["lips"]["w"] * 0.8
+    c = m["lips"]
+    mouth = (f"M{fmt(x - w)},{y + 2} Q{x},{y - 10} {fmt(x + w)},{y + 2} Q{x},{y + 16} {fmt(x - w)},{y + 2} Z")
+    return g([path(mouth, fill="#ffffff", stroke=darker(c, 0.35), sw=4),
+              path(f"M{fmt(x - w + 4)},{y + 3} L{fmt(x + w - 4)},{y + 3}", stroke="#d9c6cc", sw=1.8)])
 
 
 # ----- Hair ------------------------------------------------------------------------------------
@@ -252,30 +361,35 @@ def _hair_parts(m, kind):
     return back, bangs, strands
 
 
-def hair(s, m, kind="make", sw=3.0, body_mask=None, face_xf=None):
+def hair(s, m, kind="make", sw=3.0, body_mask=None):
     """Her hair. kind "make" and "dress" wear it loose; "spa" wraps a towel band over the bangs.
-    For "dress" every part of the back hair is filled on its own, so where two parts overlap
-    the hair stays solid (the dress figure cuts its own holes for her ears)."""
+    Every part of the back hair is filled on its own, so where two parts overlap the hair stays
+    solid. The back hair is cut out where her face is; the dress figure's hair, which any
+    princess may wear, is cut where every face is (the dress figure cuts its own holes for
+    her body and ears)."""
     back, bangs, strands = _hair_parts(m, kind)
     base, shade, hi = m["hair"], m["hair_shade"], m["hair_hi"]
     fill = s.lin([(0, lighter(base, 0.12)), (1, mix(base, shade, 0.4))], units="userSpaceOnUse", x1=0, y1=0, x2=0, y2=1200)
-    cut = path(FACE, fill="#000") + path(NECK, fill="#000")
-    mask_inner = rect(-2000, -2000, 5000, 6000, fill="#fff") + cut + (body_mask or "")
+    if kind == "dress":
+        face = within_every_face(s, rect(0, 0, 660, 700, fill="#000"))
+    else:
+        face = path(face_path(m), fill="#000")
+    mask_inner = rect(-2000, -2000, 5000, 6000, fill="#fff") + face + path(NECK, fill="#000") + (body_mask or "")
     mk = s.mask(mask_inner)
-    parts = [p for p in re.split(r"(?=M)", back) if p.strip()] if kind == "dress" else [back]
+    parts = [p for p in re.split(r"(?=M)", back) if p.strip()]
     out = [g([path(p, fill=OUTLINE, stroke=OUTLINE, sw=sw * 2) for p in parts] + [path(p, fill=fill) for p in parts], mask=mk)]
     out.append(g([path(d, stroke=shade, sw=sw * 1.3, opacity=0.6) for d in strands], mask=mk))
     if kind == "spa":
         out.append(towel_band(s, sw))
     else:
         # Soft shadow of the bangs on the forehead, then the bangs with a shine band.
-        clip = s.clip(path(FACE, fill="#000"))
+        clip = s.clip(path(face_path(m), fill="#000"))
         out.append(g([path(d, fill=m["shade"], opacity=0.45, transform="translate(6,12)") for d in bangs], clip_path=clip))
         out.append(g([path(d, fill=OUTLINE, stroke=OUTLINE, sw=sw * 2) for d in bangs]))
         out.append(g([path(d, fill=fill) for d in bangs]))
         bclip = s.clip("".join(path(d, fill="#000") for d in bangs))
         out.append(g([path("M150,150 C250,110 410,110 510,150", stroke=hi, sw=sw * 5, opacity=0.55)], clip_path=bclip))
-    capclip = s.clip(path(back, fill="#000"))
+    capclip = s.clip("".join(path(p, fill="#000") for p in parts))
     out.append(g([path("M140,170 C220,80 440,80 520,170", stroke=hi, sw=sw * 6, opacity=0.5)], clip_path=capclip, mask=mk))
     return g(out)
 
