@@ -1,6 +1,7 @@
 #include "Scene/ShowModel.h"
 
 #include <new>
+#include <string>
 
 #include "Db/DressPhotoStore.h"
 #include "Layer/DialogLayer.h"
@@ -49,6 +50,12 @@ constexpr float kLightShowRate = 90.f;
 constexpr char kSavePhotoKey[] = "ShowModel::savePhoto";
 constexpr float kEntranceSeconds = 0.5f;
 constexpr float kEntranceScale = 0.94f;
+// Her smile: "show/smile_<princess>.png" is drawn to lie over her lips at this point of the
+// dress-up screen (design, y up), which the dressed picture holds pixel for pixel.
+const engine::Vec2 kSmileAt(324.f, 709.f);
+constexpr float kSmileInSeconds = 0.2f;
+constexpr float kSmileHoldSeconds = 2.4f;
+constexpr float kSmileOutSeconds = 0.4f;
 
 // The buttons showBtn hides for a capture, in the order it sets them.
 constexpr int kButtonTags[] = {ParentScene::kTagBack, ParentScene::kTagHome, ParentScene::kTagSave,
@@ -155,6 +162,25 @@ void ShowModel::placeCharacter() {
     _character->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::EaseSineInOut::create(engine::RotateTo::create(kSwaySeconds, kSwayDegrees)),
         engine::EaseSineInOut::create(engine::RotateTo::create(kSwaySeconds, -kSwayDegrees)))));
+    smile(kEntranceSeconds);
+}
+
+void ShowModel::smile(float delay) {
+    if (!_character) return;
+    auto* lips = dynamic_cast<engine::Sprite*>(_character->getChildByTag(kTagSmile));
+    if (!lips) {
+        lips = engine::Sprite::create("show/smile_" +
+                                      std::to_string(UserManager::getInstance()->getModelid()) + ".png");
+        if (!lips) return;
+        // The dressed picture is the dress-up screen: her lips sit where they sat there.
+        lips->setPosition(ZRVisibleRect::getPosition(kSmileAt.x, kSmileAt.y));
+        _character->addChild(lips, 1, kTagSmile);
+    }
+    lips->stopAllActions();
+    lips->setOpacity(0);
+    lips->runAction(engine::Sequence::create(
+        engine::DelayTime::create(delay), engine::FadeIn::create(kSmileInSeconds),
+        engine::DelayTime::create(kSmileHoldSeconds), engine::FadeOut::create(kSmileOutSeconds)));
 }
 
 void ShowModel::onExit() {
@@ -222,6 +248,7 @@ void ShowModel::lightShow() {
         sparks->setAutoRemoveOnFinish(true);
         addChild(sparks, kLightShowZ, kTagLightShow);
     }
+    smile(0.f);
 }
 
 void ShowModel::savePhoto(float dt) {

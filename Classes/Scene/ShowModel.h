@@ -22,6 +22,9 @@ public:
     static constexpr char kSaveImageEnd[] = "saveImageEnd";
     static constexpr int kTagCharacter = 1;
     static constexpr int kTagLightShow = 41;
+    // Her smile, a child of the character: it shows when she comes on and with each photo's
+    // light show, then fades.
+    static constexpr int kTagSmile = 42;
     static constexpr int kBackQuestion = DialogLayer::kGoBackQuestion;
     static constexpr float kSaveDelaySeconds = 0.1f;
     static constexpr float kSaveLockSeconds = 1.0f;
@@ -76,6 +79,8 @@ private:
     // Starts reading her picture, so it is decoded while the scene fades in.
     void loadCharacterPicture();
     void placeCharacter();
+    // Her lips part in a smile after `delay` seconds, for a moment.
+    void smile(float delay);
     void releaseCapture();
 
     engine::RenderTexture* _canvas = nullptr;  // retained

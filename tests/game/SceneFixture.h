@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Utils/UserManager.h"
 #include "Utils/ZRVisibleRect.h"
 #include "engine/EngineFixture.h"
 #include "engine/TempDir.h"
@@ -39,6 +40,8 @@ protected:
         engine::AudioEngine::getInstance()->setBackgroundMusicVolume(1.f);
         engine::AudioEngine::getInstance()->setEffectsVolume(1.f);
         ZRVisibleRect::setupVisibleRect(engine::Size(640.f, 960.f), engine::Size(640.f, 960.f));
+        // Every scene test starts with the first princess; a test may choose another.
+        UserManager::getInstance()->setModelid(1);
         SystemFunctionManager::getInstance()->setHost(std::make_unique<DesktopHost>());
         ASSERT_TRUE(engine::Trace::instance().open(tracePath()));
     }

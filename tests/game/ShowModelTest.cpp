@@ -10,6 +10,7 @@
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/TextureCache.h"
 #include "platform/AlumnAdapter.h"
 
 namespace {
@@ -82,6 +83,28 @@ TEST_F(ShowModelTest, PutsTheDressedCharacterOnTheStageUnderItsButtons) {
         EXPECT_GT(button->getLocalZOrder(), stage->getCharacter()->getLocalZOrder()) << tag;
     }
     EXPECT_EQ(traced("music").back(), json({{"file", "share.mp3"}, {"loop", true}}));
+}
+
+// Her lips part in her own smile over her lips when she comes on and with each photo's light
+// show, each time for a moment.
+TEST_F(ShowModelTest, SheSmilesWhenSheComesOnAndWithEachPhoto) {
+    UserManager::getInstance()->setModelid(2);
+    ShowModel* stage = show(ShowModel::create());
+    ASSERT_NE(stage->getCharacter(), nullptr);
+    auto* smile = dynamic_cast<engine::Sprite*>(stage->getCharacter()->getChildByTag(ShowModel::kTagSmile));
+    ASSERT_NE(smile, nullptr);
+    EXPECT_EQ(smile->getTexture(), engine::TextureCache::getInstance()->addImage("show/smile_2.png"));
+    EXPECT_EQ(smile->getPosition(), engine::Vec2(324.f, 709.f));
+    EXPECT_EQ(smile->getOpacity(), 0) << "not before she is on the stage";
+    seconds(1.0);
+    EXPECT_EQ(smile->getOpacity(), 255);
+    seconds(3.0);
+    EXPECT_EQ(smile->getOpacity(), 0);
+    takePhoto();
+    seconds(0.3);
+    EXPECT_EQ(smile->getOpacity(), 255);
+    seconds(3.0);
+    EXPECT_EQ(smile->getOpacity(), 0);
 }
 
 TEST_F(ShowModelTest, ExportWritesADecodableJpegNamedByTheMillisecondIntoTheGallery) {

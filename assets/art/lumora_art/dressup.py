@@ -132,6 +132,10 @@ def build(reg, db):
         reg.add(f"dress/arms/{n}.png", s)
         centre, hit = SELECT[n]
         reg.add(f"select/select_{n}.png", select_picture(n, centre, hit))
+        cx, cy, w, h = figure.SMILE_WINDOW
+        s = Svg(w, h, view=(cx - w / 2, cy - h / 2, w, h))
+        s.add(figure.smile(s, m))
+        reg.add(f"show/smile_{n}.png", s)
     layers = []
     for bone in LAYERS:
         cx, cy, _, _ = WINDOWS[bone]

@@ -300,13 +300,18 @@ def smile_lips(s, m):
 
 
 def wince_lips(s, m):
-    """Teeth pressed together for a moment, the lips pulled tight."""
+    """Teeth pressed together for a moment, the lips pulled tight and wide."""
     x, y = LIPS
-    w = face_of(m)["lips"]["w"] * 0.8
+    w = face_of(m)["lips"]["w"] + 2
     c = m["lips"]
-    mouth = (f"M{fmt(x - w)},{y + 2} Q{x},{y - 10} {fmt(x + w)},{y + 2} Q{x},{y + 16} {fmt(x - w)},{y + 2} Z")
-    return g([path(mouth, fill="#ffffff", stroke=darker(c, 0.35), sw=4),
-              path(f"M{fmt(x - w + 4)},{y + 3} L{fmt(x + w - 4)},{y + 3}", stroke="#d9c6cc", sw=1.8)])
+    mouth = f"M{fmt(x - w)},{y + 2} Q{fmt(x - w * 0.5)},{y - 11} {x},{y - 8} Q{fmt(x + w * 0.5)},{y - 11} {fmt(x + w)},{y + 2} " \
+            f"Q{fmt(x + w * 0.5)},{y + 15} {x},{y + 12} Q{fmt(x - w * 0.5)},{y + 15} {fmt(x - w)},{y + 2} Z"
+    teeth = "".join(f"M{fmt(x + dx)},{y - 6} L{fmt(x + dx)},{y + 10} " for dx in (-w * 0.5, -w * 0.17, w * 0.17, w * 0.5))
+    clip = s.clip(path(mouth, fill="#000"))
+    return g([path(mouth, fill="#ffffff"),
+              g([path(f"M{fmt(x - w)},{y + 2} L{fmt(x + w)},{y + 2}", stroke="#c9b2ba", sw=2),
+                 path(teeth, stroke="#e3d3d8", sw=1.6)], clip_path=clip),
+              path(mouth, stroke=darker(c, 0.4), sw=4)])
 
 
 # ----- Hair ------------------------------------------------------------------------------------
