@@ -7,18 +7,34 @@
 #include <sstream>
 #include <vector>
 
+#include "Utils/ZRVisibleRect.h"
+
 namespace {
 
 struct Point {
     float x, y;
+    Point operator+(Point o) const { return {x + o.x, y + o.y}; }
 };
+
+// The scenes are laid out on the 640 x 960 design area, centred on the screen, with some
+// things kept at their distance from screen edges; this finds a design point on this screen
+// the way the scene that placed it does.
+Point onScreen(float x, float y, ScreenEdge edges = ScreenEdge::None) {
+    const engine::Vec2 p = ZRVisibleRect::getPosition(x, y, edges);
+    return {p.x, p.y};
+}
+// A tool of a tray page: the page is as wide as the screen, its `count` tools share it evenly.
+Point trayCell(int slot, int count, float y) {
+    const int cell = static_cast<int>(ZRVisibleRect::getRealDesignSize().width / static_cast<float>(count));
+    return {static_cast<float>(cell * slot + cell / 2), y};
+}
 
 // Where each princess can be tapped on the character choice.
 const Point kPrincess[] = {{318.f, 470.f}, {106.f, 586.f}, {536.f, 605.f}, {333.f, 786.f}};
-const Point kPlay{320.f, 332.f};
-const Point kNext{580.f, 900.f};
-const Point kPhoto{512.f, 101.f};
-const Point kAlbum{575.f, 900.f};
+
+Point nextButton() {
+    return onScreen(580.f, 900.f, ScreenEdge::Top | ScreenEdge::Right);
+}
 
 class Script {
 public:
@@ -28,6 +44,10 @@ public:
     void tap(Point p, float then = 0.7f) {
         point("tap", p);
         wait(then);
+    }
+    void drag(Point from, Point to, float seconds) {
+        line("drag " + num(from.x) + " " + num(from.y) + " " + num(to.x) + " " + num(to.y) + " " +
+             num(seconds));
     }
     void shot(const std::string& what) {
         char name[96];
@@ -69,52 +89,53 @@ const char* const kSpaNames[3][5] = {{"cotton", "spray", "dryer", "foam", "spong
 void spa(Script& s) {
     for (int page = 0; page < 3; ++page) {
         for (int cell = 0; cell < 5; ++cell) {
-            const float x = 64.f + 128.f * static_cast<float>(cell);
-            s.point("down", {x, 100.f});
-            for (int i = 1; i <= 4; ++i) s.point("move", {x, 100.f + 12.f * static_cast<float>(i)});
-            Point at{x, 148.f};
+            const Point icon = trayCell(cell, 5, 100.f);
+            s.point("down", icon);
+            for (int i = 1; i <= 4; ++i) s.point("move", icon + Point{0.f, 12.f * static_cast<float>(i)});
+            Point at = icon + Point{0.f, 48.f};
             switch (kSpaTools[page][cell]) {
                 case SpaPath::Face: {
                     bool right = true;
                     // From above the brows (under the headband's edge) to the chin.
                     for (float y = 880.f; y >= 250.f; y -= 57.f) {
-                        Point to{right ? 558.f : 150.f, y};
-                        s.walk(at, {right ? 150.f : 558.f, y});
-                        s.walk({right ? 150.f : 558.f, y}, to);
+                        const Point from = onScreen(right ? 150.f : 558.f, y);
+                        const Point to = onScreen(right ? 558.f : 150.f, y);
+                        s.walk(at, from);
+                        s.walk(from, to);
                         at = to;
                         right = !right;
                     }
                     break;
                 }
                 case SpaPath::Air:
-                    s.walk(at, {300.f, 700.f});
-                    s.walk({300.f, 700.f}, {380.f, 560.f});
-                    at = {380.f, 560.f};
+                    s.walk(at, onScreen(300.f, 700.f));
+                    s.walk(onScreen(300.f, 700.f), onScreen(380.f, 560.f));
+                    at = onScreen(380.f, 560.f);
                     s.wait(1.f);
                     break;
                 case SpaPath::Eyes:
-                    s.walk(at, {244.f, 645.f});
-                    s.walk({244.f, 645.f}, {417.f, 640.f});
-                    at = {417.f, 640.f};
+                    s.walk(at, onScreen(244.f, 645.f));
+                    s.walk(onScreen(244.f, 645.f), onScreen(417.f, 640.f));
+                    at = onScreen(417.f, 640.f);
                     break;
                 case SpaPath::Nose:
-                    s.walk(at, {320.f, 551.f});
-                    at = {320.f, 551.f};
+                    s.walk(at, onScreen(320.f, 551.f));
+                    at = onScreen(320.f, 551.f);
                     break;
             }
             s.point("up", at);
             s.wait(1.2f);
             s.shot(std::string("spa-") + kSpaNames[page][cell]);
             if (kSpaTools[page][cell] == SpaPath::Eyes) {
-                s.tap({244.f, 645.f});
-                s.tap({417.f, 640.f}, 1.5f);
+                s.tap(onScreen(244.f, 645.f));
+                s.tap(onScreen(417.f, 640.f), 1.5f);
                 s.shot("spa-eye-masks-peeled");
             } else if (kSpaTools[page][cell] == SpaPath::Nose) {
-                s.tap({320.f, 551.f}, 1.5f);
+                s.tap(onScreen(320.f, 551.f), 1.5f);
                 s.shot("spa-nose-strip-peeled");
             }
         }
-        s.tap(kNext, 1.2f);
+        s.tap(nextButton(), 1.2f);
     }
 }
 
@@ -122,20 +143,19 @@ void spa(Script& s) {
 class MakeUp {
 public:
     explicit MakeUp(Script& s) : _s(s) {}
-    void tool(int slot, int count) {
-        const float cell = static_cast<float>(640 / count);
-        _s.tap({cell * static_cast<float>(slot) + cell / 2.f, 108.f});
+    void tool(int slot, int count) { _s.tap(trayCell(slot, count, 108.f)); }
+    void colour(int index) {
+        _s.tap(onScreen(585.f, 713.f - 100.f * static_cast<float>(index), ScreenEdge::Right));
     }
-    void colour(int index) { _s.tap({585.f, 713.f - 100.f * static_cast<float>(index)}); }
     // Back and forth over a band, the tip from x0 to x1 at each height.
     void scrub(float x0, float x1, std::initializer_list<float> ys) {
-        const Point home{430.f, 480.f};
+        const Point home = onScreen(430.f, 480.f, ScreenEdge::Bottom | ScreenEdge::Right);
         _s.point("down", home);
         Point at = home;
         bool forward = true;
         for (float y : ys) {
             for (float x : {forward ? x0 : x1, forward ? x1 : x0}) {
-                Point finger{x + 65.f, y - 85.f};
+                const Point finger = onScreen(x, y) + Point{65.f, -85.f};
                 _s.walk(at, finger);
                 at = finger;
             }
@@ -173,7 +193,7 @@ void makeUp(Script& s) {
     m.scrub(176.f, 300.f, {684.f});
     m.scrub(360.f, 484.f, {684.f});
     s.shot("make-lips-blush-eyes");
-    s.tap(kNext, 1.f);
+    s.tap(nextButton(), 1.f);
     m.tool(1, 4);  // glitter
     m.scrub(180.f, 480.f, {568.f, 590.f});
     m.tool(2, 4);  // eyelashes
@@ -181,15 +201,15 @@ void makeUp(Script& s) {
     m.tool(3, 4);  // eyebrows
     m.colour(1);
     s.shot("make-lashes-brows");
-    s.tap(kNext, 1.f);
+    s.tap(nextButton(), 1.f);
     m.tool(0, 3);  // coloured lenses
     m.colour(2);
     m.tool(2, 3);  // gems
     m.colour(1);
-    m.drag({320.f, 600.f}, {330.f, 735.f});
+    m.drag(onScreen(320.f, 600.f), onScreen(330.f, 735.f));
     s.wait(0.5f);
     s.shot("make-done");
-    s.tap(kNext, 1.5f);
+    s.tap(nextButton(), 1.5f);
 }
 
 // Dress-up: the category list on the right, the items in a strip under her feet that
@@ -208,20 +228,21 @@ void dressUp(Script& s) {
                           {"shoes", 280.f, 6}};
     const Pick last[] = {{"dress", 580.f, 4}, {"bag", 280.f, 1}};
     auto pick = [&](const Pick& p) {
-        s.tap({580.f, p.buttonY}, 0.4f);
+        s.tap(onScreen(580.f, p.buttonY, ScreenEdge::Right), 0.4f);
         float x = firstX + step * p.item;
         if (x > 560.f) {
-            s.line("drag 560 76 40 76 0.3");
+            s.drag(onScreen(560.f, stripY, ScreenEdge::Bottom), onScreen(40.f, stripY, ScreenEdge::Bottom),
+                   0.3f);
             s.wait(1.2f);
             x -= slide;
         }
-        s.tap({x, stripY}, 0.5f);
+        s.tap(onScreen(x, stripY, ScreenEdge::Bottom), 0.5f);
         s.shot(std::string("dress-") + p.category);
     };
     for (const Pick& p : first) pick(p);
-    for (int i = 0; i < 4; ++i) s.tap({580.f, 200.f}, 1.1f);
+    for (int i = 0; i < 4; ++i) s.tap(onScreen(580.f, 200.f, ScreenEdge::Right), 1.1f);
     for (const Pick& p : last) pick(p);
-    s.tap(kNext, 2.f);
+    s.tap(nextButton(), 2.f);
 }
 
 }  // namespace
@@ -233,10 +254,11 @@ std::string demoSessionScript(int princess) {
     s.wait(4.5f);
     s.line("expect-scene Home");
     s.shot("title");
-    s.tap(kPlay, 1.5f);
+    s.tap(onScreen(320.f, 332.f, ScreenEdge::Bottom), 1.5f);
     s.line("expect-scene Select");
     s.shot("character-choice");
-    s.tap(kPrincess[std::clamp(princess, 1, 4) - 1], 1.5f);
+    const Point chosen = kPrincess[std::clamp(princess, 1, 4) - 1];
+    s.tap(onScreen(chosen.x, chosen.y), 1.5f);
     s.line("expect-scene Spa");
     s.shot("spa");
     spa(s);
@@ -248,9 +270,9 @@ std::string demoSessionScript(int princess) {
     dressUp(s);
     s.line("expect-scene ShowModel");
     s.shot("show");
-    s.tap(kPhoto, 2.5f);
+    s.tap(onScreen(512.f, 101.f, ScreenEdge::Bottom), 2.5f);
     s.shot("show-photo-taken");
-    s.tap(kAlbum, 1.5f);
+    s.tap(onScreen(575.f, 900.f, ScreenEdge::Top | ScreenEdge::Right), 1.5f);
     s.line("expect-scene AlbumScene");
     s.shot("album");
     return s.text();

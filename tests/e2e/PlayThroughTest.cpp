@@ -60,9 +60,11 @@ class PlayThrough : public ::testing::TestWithParam<Run> {};
 
 TEST_P(PlayThrough, EveryScenePlaysAndThePhotoReachesTheAlbum) {
     const int princess = GetParam().princess;
-    // The first plays at the design size; the others on a small screen, which is quicker
-    // to draw and checks the layout at another scale.
-    const std::pair<int, int> frame = princess == 1 ? std::make_pair(640, 960) : std::make_pair(320, 480);
+    // The design size, then screens of other shapes and scales, each of which moves what is
+    // kept near an edge: a tall phone, a tablet (its shape; the same size doubled would only
+    // draw slower) and a small old phone.
+    const std::pair<int, int> frames[] = {{640, 960}, {360, 780}, {768, 1024}, {320, 480}};
+    const std::pair<int, int> frame = frames[princess - 1];
     e2e::PlayerFolders folders;
     const std::string out = folders.out();
     e2e::ChildOptions options;
