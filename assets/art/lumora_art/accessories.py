@@ -58,8 +58,8 @@ def shoes_sandals(s):
         for y in (766, 782, 792):
             b = f"M200,{y + dy} L460,{y + dy} L460,{y + dy + 4} L200,{y + dy + 4} Z"
             straps.append(fitted(s, d, b, c, 1.6))
-    soles = [path("M292,798 Q306,806 322,800 L322,803 Q306,810 292,801 Z", fill=darker(c, 0.2), stroke=OUTLINE, sw=0.8),
-             path("M348,794 Q358,800 368,792 L368,795 Q358,804 348,797 Z", fill=darker(c, 0.2), stroke=OUTLINE, sw=0.8)]
+    # Seen from the front the sole rises round her toes and heel: the foot stands in it.
+    soles = [_shoe(s, darker(c, 0.2), 795, 1.6)]
     gems = [circle(312, 768, 1.8, fill="#9fd8ff", stroke=OUTLINE, sw=0.4), circle(350, 764, 1.8, fill="#9fd8ff", stroke=OUTLINE, sw=0.4)]
     return g(soles + straps + gems)
 

@@ -238,13 +238,14 @@ def bottom_pleated(s):
 
 def bottom_tiered(s):
     c = "#9cc9f5"
-    tiers = [(550, 668, 86, 76), (460, 570, 68, 60), (386, 478, 50, 44)]
+    # (top, hem, half-width at the hem, at the top, of the side's first pull): each tier starts
+    # inside the one above it and widens below that tier's hem, so no corner shows.
+    tiers = [(550, 668, 86, 60, 64), (460, 570, 68, 44, 50), (386, 478, 50, 27, 44)]
     out = []
-    for k, (y0, y1, w1, w0) in enumerate(tiers):
+    for k, (y0, y1, w1, top, w0) in enumerate(tiers):
         n = 8
         step = 2 * w1 / n
         hem = "".join(f"Q{325 + w1 - step * (i + 0.5):.1f},{y1 + 7} {325 + w1 - step * (i + 1):.1f},{y1}" for i in range(n))
-        top = 27 if k == 2 else w0
         d = f"M{325 - top},{y0} L{325 + top},{y0} C{325 + w0},{y0 + 20} {325 + w1},{y1 - 30} {325 + w1},{y1} {hem} C{325 - w1},{y1 - 30} {325 - w0},{y0 + 20} {325 - top},{y0} Z"
         tone = lighter(c, 0.1 * (2 - k))
         out.append(g([piece(s, d, tone), folds(s, d, [f"M{325 + dx},{y0 + 4} Q{325 + dx * 1.3},{(y0 + y1) / 2} {325 + dx * 1.5},{y1}" for dx in (-30, -10, 10, 30)], tone),
@@ -309,12 +310,12 @@ def gown_mermaid(s):
 
 def gown_tiered(s):
     c = "#f7a8c0"
-    tiers = [(640, 796, 118, 88), (500, 660, 88, 62), (386, 520, 60, 30)]
+    # As the tiered skirt: each tier starts inside the one above and widens below its hem.
+    tiers = [(640, 796, 118, 80, 86), (500, 660, 88, 54, 60), (386, 520, 60, 27, 40)]
     out = []
-    for k, (y0, y1, w1, w0) in enumerate(tiers):
-        top = 27 if k == 2 else w0
-        d = (f"M{325 - top},{y0} L{325 + top},{y0} C{325 + w0 + 10},{y0 + 30} {325 + w1},{y1 - 40} {325 + w1},{y1} "
-             f"Q325,{y1 + 14} {325 - w1},{y1} C{325 - w1},{y1 - 40} {325 - w0 - 10},{y0 + 30} {325 - top},{y0} Z")
+    for k, (y0, y1, w1, top, w0) in enumerate(tiers):
+        d = (f"M{325 - top},{y0} L{325 + top},{y0} C{325 + w0},{y0 + 30} {325 + w1},{y1 - 40} {325 + w1},{y1} "
+             f"Q325,{y1 + 14} {325 - w1},{y1} C{325 - w1},{y1 - 40} {325 - w0},{y0 + 30} {325 - top},{y0} Z")
         tone = lighter(c, 0.12 * (2 - k))
         out.append(g([piece(s, d, tone), folds(s, d, [f"M{325 + dx},{y0 + 6} Q{325 + dx * 1.4},{(y0 + y1) / 2} {325 + dx * 1.7},{y1 + 6}" for dx in (-36, -14, 14, 36)], tone),
                       path(f"M{325 - w1 + 2},{y1 - 2} Q325,{y1 + 10} {325 + w1 - 2},{y1 - 2}", stroke="#ffffff", sw=2.4, opacity=0.75)]))
