@@ -68,6 +68,12 @@ def _skin(s, m):
     return s.lin([(0, lighter(sk, 0.18)), (0.6, sk), (1, m["shade"])], 0, 0, 1, 0)
 
 
+def _limb_skin(s, m, x0, x1):
+    """The skin's shading from x0 to x1 on the page, for pieces that must shade as one."""
+    sk = m["skin"]
+    return s.lin([(0, lighter(sk, 0.18)), (0.6, sk), (1, m["shade"])], x0, 0, x1, 0, units="userSpaceOnUse")
+
+
 def ears(s, m):
     """Her ears, in close-up coordinates (like the close-up face)."""
     out = []
@@ -80,10 +86,17 @@ def ears(s, m):
 def body(s, m):
     """The "model" picture: everything of her that clothes lie on."""
     sk, sh = m["skin"], m["shade"]
-    out = [path(d, fill=_skin(s, m), stroke=OUTLINE, sw=SW) for d in (LEG_L, LEG_R)]
+    # Each leg and its foot share one shading across the leg's width, so they meet without a
+    # change of colour.
+    limbs = ((LEG_L, FOOT_L, _limb_skin(s, m, 287, 327)), (LEG_R, FOOT_R, _limb_skin(s, m, 323, 364)))
+    out = [path(leg, fill=f, stroke=OUTLINE, sw=SW) for leg, _, f in limbs]
     # Knee and shin shading, the ankle bones.
     out.append(path("M301,640 Q306,646 312,642 M336,640 Q342,646 348,641", stroke=sh, sw=1.1, opacity=0.8))
-    out += [path(d, fill=_skin(s, m), stroke=OUTLINE, sw=SW) for d in (FOOT_L, FOOT_R)]
+    out += [path(foot, fill=f, stroke=OUTLINE, sw=SW) for _, foot, f in limbs]
+    # The legs again over the tops of the feet, above the legs' own lower edges: no seam
+    # across her ankles.
+    ankles = s.clip(path("M200,736 L460,736 L460,758 L200,758 Z", fill="#000"))
+    out.append(g([path(leg, fill=f, stroke=OUTLINE, sw=SW) for leg, _, f in limbs], clip_path=ankles))
     out.append(path(ARMS, fill=_skin(s, m), stroke=OUTLINE, sw=SW))
     out.append(path(TORSO, fill=_skin(s, m), stroke=OUTLINE, sw=SW))
     # Collarbones and a soft shade under the chin.
