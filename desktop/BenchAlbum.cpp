@@ -11,8 +11,8 @@
 #include "Db/DataManager.h"
 #include "Db/DressPhotoStore.h"
 #include "Scene/AlbumScene.h"
+#include "engine/app/Director.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/Scene.h"
 

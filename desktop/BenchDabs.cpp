@@ -7,7 +7,7 @@
 
 #include "BenchFrames.h"
 #include "Scribble/ScribbleNode.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"

@@ -3,10 +3,10 @@
 #include "Scene/Dress.h"
 #include "Utils/UserManager.h"
 #include "Utils/ZRVisibleRect.h"
+#include "engine/app/Director.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/armature/Bone.h"
-#include "engine/base/Director.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 

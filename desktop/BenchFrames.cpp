@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
 

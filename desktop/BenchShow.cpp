@@ -11,8 +11,8 @@
 #include "Scene/AlbumScene.h"
 #include "Scene/Dress.h"
 #include "Scene/ShowModel.h"
+#include "engine/app/Director.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/Scene.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "BenchFrames.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/GLView.h"

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
 #include "engine/base/Random.h"
 #include "engine/math/AffineTransform.h"
+#include "engine/nodes/EventDispatcher.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Node.h"

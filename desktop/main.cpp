@@ -12,13 +12,13 @@
 #include "GameApplication.h"
 #include "RunFolders.h"
 #include "Soak.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
+#include "engine/app/SessionRunner.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/GLView.h"
-#include "engine/platform/SessionRunner.h"
 #include "engine/platform/SessionScript.h"
 
 namespace {

@@ -26,14 +26,13 @@ set(web_flags -fexceptions)
 add_compile_options(${web_flags})
 add_link_options(${web_flags})
 
-file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
-foreach(desktop_form platform/GLView platform/FontRasterizer renderer/ImageCodec audio/AudioEngine
-        particles/PlistReader)
-  list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/engine/${desktop_form}.cpp)
+include(cmake/engine.cmake)
+lumora_engine(engine FORMS platform/GLView text/FontRasterizer renderer/ImageCodec audio/AudioEngine
+              particles/PlistReader)
+foreach(module ${engine_MODULES})
+  target_include_directories(${module} SYSTEM PRIVATE ${host_headers} ${host_headers}/stb)
 endforeach()
-add_library(engine STATIC ${ENGINE_SOURCES})
-target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
-target_include_directories(engine SYSTEM PUBLIC ${host_headers} ${host_headers}/stb)
+target_include_directories(engine SYSTEM INTERFACE ${host_headers} ${host_headers}/stb)
 
 add_library(sqlite3 STATIC ${LUMORA_SQLITE_DIR}/sqlite3.c)
 target_include_directories(sqlite3 SYSTEM PUBLIC ${LUMORA_SQLITE_DIR})

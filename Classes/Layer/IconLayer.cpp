@@ -9,9 +9,9 @@
 #include "Utils/MyAdManager.h"
 #include "Utils/UserManager.h"
 #include "Utils/ZRVisibleRect.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
+#include "engine/nodes/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Button.h"
 

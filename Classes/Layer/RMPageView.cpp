@@ -3,10 +3,10 @@
 #include <cmath>
 #include <new>
 
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"
 #include "engine/base/Touch.h"
+#include "engine/nodes/EventDispatcher.h"
 
 namespace {
 constexpr const char* kNotifierKey = "RMPageView.performedAnimatedScroll";

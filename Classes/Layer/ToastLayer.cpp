@@ -6,7 +6,7 @@
 #include "Utils/ZRVisibleRect.h"
 #include "engine/actions/Actions.h"
 #include "engine/actions/TransitionFade.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"

@@ -58,8 +58,8 @@ Scribble::~Scribble() {
 engine::GLProgram* Scribble::loadShader(const std::string& fragmentSource, const std::string& name) {
     engine::GLProgram* program = engine::GLProgram::createWithSources(ScribbleShader_vert, fragmentSource);
     // Reported in the painting module's own words; the program is kept when it exists.
-    GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
+    unsigned error = engine::takeGLError();
+    if (error != 0) {
         engine::logError("OpenGL error 0x%04X in %s %s %d\n", error, kFile, "loadShader", __LINE__);
     }
     if (program) engine::GLProgramCache::getInstance()->addGLProgram(program, name);
@@ -133,10 +133,10 @@ void Scribble::setBrushType(BrushType type) {
     _brushType = type;
     switch (type) {
         case Paint:
-            _brush->setBlendFunc({GL_ONE, GL_ZERO});
+            _brush->setBlendFunc(engine::BlendFunc::DISABLE);
             break;
         case Erase:
-            _brush->setBlendFunc({GL_ZERO, GL_ZERO});
+            _brush->setBlendFunc(engine::BlendFunc::ERASE);
             break;
         default:
             break;

@@ -1,8 +1,8 @@
 #include "Scribble/ScribbleTouchNode.h"
 
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
+#include "engine/nodes/EventDispatcher.h"
 
 ScribbleTouchNode* ScribbleTouchNode::create(const engine::Size& size) {
     auto* node = new ScribbleTouchNode();

@@ -3,9 +3,9 @@
 #include <new>
 
 #include "Utils/TouchHitTest.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
+#include "engine/nodes/EventDispatcher.h"
 
 ButtonSprite* ButtonSprite::create(const std::string& fileName) {
     auto* sprite = new ButtonSprite();

@@ -4,9 +4,9 @@
 #include <new>
 
 #include "Utils/TouchHitTest.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
+#include "engine/nodes/EventDispatcher.h"
 
 namespace {
 // Fingers jitter as they land; the first move events say nothing about the direction.

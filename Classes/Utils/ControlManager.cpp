@@ -10,7 +10,7 @@
 #include "Scene/ShowModel.h"
 #include "Scene/Spa.h"
 #include "engine/actions/TransitionFade.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/nodes/Scene.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "Utils/ReportingSprite.h"
 
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
+#include "engine/nodes/EventDispatcher.h"
 
 void ReportingSprite::installListener() {
     _listener = engine::EventListenerTouchOneByOne::create();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/ActionInterval.h"
-#include "engine/base/Director.h"
+#include "engine/nodes/SceneHost.h"
 #include "engine/nodes/VisibleRect.h"
 #include "engine/renderer/Renderer.h"
 
@@ -66,7 +66,7 @@ void TransitionFade::finish() {
         _out->autorelease();
         _out = nullptr;
     }
-    Director::getInstance()->transitionFinished(this);
+    if (SceneHost* host = SceneServices::instance().getHost()) host->transitionFinished(this);
 }
 
 double TransitionFade::getSecondsToMidpoint() const {

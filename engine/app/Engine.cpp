@@ -1,19 +1,19 @@
 #include "engine/app/Engine.h"
 
 #include "engine/actions/AnimationCache.h"
+#include "engine/app/Director.h"
 #include "engine/armature/ArmatureDataManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/Trace.h"
 #include "engine/base/UserDefault.h"
 #include "engine/nodes/SpriteFrameCache.h"
-#include "engine/platform/FontRasterizer.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/text/FontRasterizer.h"
 
 namespace engine {
 

@@ -11,5 +11,6 @@ const BlendFunc BlendFunc::ALPHA_PREMULTIPLIED = {kOne, kOneMinusSrcAlpha};
 const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED = {kSrcAlpha, kOneMinusSrcAlpha};
 const BlendFunc BlendFunc::ADDITIVE = {kSrcAlpha, kOne};
 const BlendFunc BlendFunc::DISABLE = {kOne, kZero};
+const BlendFunc BlendFunc::ERASE = {kZero, kZero};
 
 }  // namespace engine

@@ -39,6 +39,8 @@ struct BlendFunc {
     static const BlendFunc ALPHA_NON_PREMULTIPLIED;
     static const BlendFunc ADDITIVE;
     static const BlendFunc DISABLE;
+    // Whatever is drawn becomes transparent.
+    static const BlendFunc ERASE;
 };
 
 }  // namespace engine

@@ -3,14 +3,13 @@
 #include <cmath>
 #include <set>
 
-#include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FontRasterizer.h"
-#include "engine/platform/GLView.h"
+#include "engine/nodes/SceneHost.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/text/FontRasterizer.h"
 
 namespace engine {
 
@@ -136,9 +135,7 @@ void Label::disableEffect() {
 }
 
 float Label::renderScale() {
-    GLView* view = Director::getInstance()->getOpenGLView();
-    if (!view) return 1.f;
-    return std::max(std::max(view->getScaleX(), view->getScaleY()), 0.01f);
+    return SceneServices::instance().getRenderScale();
 }
 
 void Label::refresh() {

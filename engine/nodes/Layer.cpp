@@ -1,6 +1,6 @@
 #include "engine/nodes/Layer.h"
 
-#include "engine/base/Director.h"
+#include "engine/nodes/SceneHost.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ Layer* Layer::create() {
 
 bool Layer::init() {
     if (!Node::init()) return false;
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(SceneServices::instance().getWinSize());
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/nodes/LayerColor.h"
 
-#include "engine/base/Director.h"
+#include "engine/nodes/SceneHost.h"
 #include "engine/nodes/VisibleRect.h"
 
 namespace engine {
@@ -10,7 +10,7 @@ LayerColor* LayerColor::create() {
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    const Size size = Director::getInstance()->getWinSize();
+    const Size size = SceneServices::instance().getWinSize();
     return create(color, size.width, size.height);
 }
 

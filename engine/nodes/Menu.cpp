@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
+#include "engine/nodes/EventDispatcher.h"
 #include "engine/nodes/MenuItem.h"
+#include "engine/nodes/SceneHost.h"
 
 namespace engine {
 
@@ -41,7 +41,7 @@ bool Menu::initWithItems(const Vector<MenuItem*>& items) {
     if (!init()) return false;
     setAnchorPoint(Vec2(0.f, 0.f));
     setPosition(Vec2(0.f, 0.f));
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(SceneServices::instance().getWinSize());
     int order = 0;
     for (MenuItem* item : items) addChild(item, order++);
 

@@ -5,11 +5,11 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
+#include "engine/nodes/EventDispatcher.h"
+#include "engine/nodes/SceneHost.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"
@@ -55,9 +55,9 @@ Node* Node::create() {
 }
 
 Node::Node()
-    : _scheduler(Director::getInstance()->getScheduler()),
-      _actionManager(Director::getInstance()->getActionManager()),
-      _eventDispatcher(Director::getInstance()->getEventDispatcher()) {}
+    : _scheduler(SceneServices::instance().getScheduler()),
+      _actionManager(SceneServices::instance().getActionManager()),
+      _eventDispatcher(SceneServices::instance().getEventDispatcher()) {}
 
 Node::~Node() {
     for (Node* child : _children) child->_parent = nullptr;

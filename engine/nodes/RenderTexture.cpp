@@ -1,10 +1,10 @@
 #include "engine/nodes/RenderTexture.h"
 
-#include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/Trace.h"
+#include "engine/nodes/SceneHost.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/RenderTarget.h"
@@ -28,7 +28,7 @@ bool RenderTexture::initWithSize(int width, int height) {
         logError("RENDERTEXTURE: size %d x %d is not positive", width, height);
         return false;
     }
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = SceneServices::instance().getContentScaleFactor();
     _target = RenderTarget::create(static_cast<int>(width * scale), static_cast<int>(height * scale), scale);
     if (!_target) return false;
     _target->retain();

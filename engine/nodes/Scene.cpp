@@ -1,6 +1,6 @@
 #include "engine/nodes/Scene.h"
 
-#include "engine/base/Director.h"
+#include "engine/nodes/SceneHost.h"
 
 namespace engine {
 
@@ -11,7 +11,7 @@ Scene* Scene::create() {
 
 bool Scene::init() {
     if (!Node::init()) return false;
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(SceneServices::instance().getWinSize());
     return true;
 }
 

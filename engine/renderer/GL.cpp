@@ -17,4 +17,8 @@ bool checkGLError(const char* where) {
     return clean;
 }
 
+unsigned takeGLError() {
+    return glGetError();
+}
+
 }  // namespace engine

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
+#include "engine/nodes/EventDispatcher.h"
 
 namespace engine {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Director.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"

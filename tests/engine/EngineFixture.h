@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "GLTestEnvironment.h"
+#include "engine/app/Director.h"
 #include "engine/app/Engine.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
 
 // A running engine on the shared headless view: the Director on the fixed 1/60 s

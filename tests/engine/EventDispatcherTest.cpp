@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
+#include "engine/nodes/EventDispatcher.h"
 #include "engine/nodes/Node.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 
 #include "TestFont.h"
 #include "engine/base/Log.h"
-#include "engine/platform/FontRasterizer.h"
+#include "engine/text/FontRasterizer.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "GLTestEnvironment.h"
 #include "TempDir.h"
+#include "engine/app/Director.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Image.h"

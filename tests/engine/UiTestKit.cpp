@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "GLTestEnvironment.h"
+#include "engine/app/Director.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/GLView.h"

@@ -5,9 +5,9 @@
 #include "Scribble/ScribbleTouchNode.h"
 #include "ScribbleTestSupport.h"
 #include "engine/EngineFixture.h"
-#include "engine/base/Director.h"
-#include "engine/base/EventDispatcher.h"
+#include "engine/app/Director.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
+#include "engine/nodes/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
 
 using engine::Color4B;

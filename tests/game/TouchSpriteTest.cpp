@@ -7,9 +7,9 @@
 #include "Utils/ButtonSprite.h"
 #include "Utils/ButtonSprite2.h"
 #include "Utils/ButtonSprite3.h"
-#include "engine/base/EventDispatcher.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"
+#include "engine/nodes/EventDispatcher.h"
 #include "engine/nodes/Layer.h"
 #include "engine/ui/ScrollView.h"
 

@@ -1,4 +1,4 @@
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 
 #include <algorithm>
 
@@ -60,7 +60,11 @@ bool coversOpaquely(Node* node, const AffineTransform& parentToWorld, const Rect
 
 Director* Director::getInstance() {
     // Never destroyed: nodes that outlive main() (held by singletons) still reach it.
-    static Director* director = new Director();
+    static Director* director = [] {
+        auto* made = new Director();
+        SceneServices::instance().setHost(made);
+        return made;
+    }();
     return director;
 }
 
@@ -80,6 +84,11 @@ void Director::setOpenGLView(GLView* view) {
 
 Size Director::getWinSize() const {
     return _view ? _view->getDesignResolutionSize() : Size();
+}
+
+float Director::getRenderScale() const {
+    if (!_view) return 1.f;
+    return std::max(std::max(_view->getScaleX(), _view->getScaleY()), 0.01f);
 }
 
 Size Director::getVisibleSize() const {
@@ -172,12 +181,13 @@ void Director::reset() {
     }
     releaseAndNull(_fadeLayer);
     _fadeDamage.invalidate();
-    _scheduler.unscheduleAll();
-    _scheduler.setTimeScale(1.f);
-    _actionManager.removeAllActions();
-    _eventDispatcher.removeAllEventListeners();
+    SceneServices& services = SceneServices::instance();
+    services.getScheduler()->unscheduleAll();
+    services.getScheduler()->setTimeScale(1.f);
+    services.getActionManager()->removeAllActions();
+    services.getEventDispatcher()->removeAllEventListeners();
     setOpenGLView(nullptr);
-    _contentScale = 1.f;
+    services.setContentScaleFactor(1.f);
     _animationInterval = 1.0 / 60.0;
     _fixedStep = 0.0;
     _totalTime = 0.0;
@@ -202,8 +212,9 @@ void Director::mainLoop() {
         if (!_paused) {
             _totalTime += step;
             Trace::instance().setTime(_totalTime);
-            _scheduler.update(_deltaTime);
-            _actionManager.update(_deltaTime * _scheduler.getTimeScale());
+            Scheduler* scheduler = getScheduler();
+            scheduler->update(_deltaTime);
+            getActionManager()->update(_deltaTime * scheduler->getTimeScale());
         }
         TextureCache::getInstance()->uploadDecoded();
         drawScene();
@@ -364,7 +375,7 @@ void Director::injectTouch(TouchPhase phase, const Vec2& world) {
         _touch->retain();
         _touch->setTouchInfo(world);
         EventTouch event(EventTouch::EventCode::BEGAN, _touch);
-        _eventDispatcher.dispatchEvent(&event);
+        getEventDispatcher()->dispatchEvent(&event);
         return;
     }
     if (!_touch) return;  // its began was ignored
@@ -377,7 +388,7 @@ void Director::injectTouch(TouchPhase phase, const Vec2& world) {
     if (phase == TouchPhase::Ended) _touch = nullptr;
     EventTouch event(phase == TouchPhase::Moved ? EventTouch::EventCode::MOVED : EventTouch::EventCode::ENDED,
                      touch);
-    _eventDispatcher.dispatchEvent(&event);
+    getEventDispatcher()->dispatchEvent(&event);
     if (phase == TouchPhase::Ended) touch->release();
 }
 
@@ -386,14 +397,14 @@ void Director::cancelTouch() {
     Touch* touch = _touch;
     _touch = nullptr;
     EventTouch event(EventTouch::EventCode::CANCELLED, touch);
-    _eventDispatcher.dispatchEvent(&event);
+    getEventDispatcher()->dispatchEvent(&event);
     touch->release();
 }
 
 void Director::injectKey(int keyCode, bool pressed) {
     if (isInTransition()) return;
     EventKeyboard event(keyCode, pressed);
-    _eventDispatcher.dispatchEvent(&event);
+    getEventDispatcher()->dispatchEvent(&event);
 }
 
 void Director::injectBackground() {

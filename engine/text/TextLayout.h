@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/FontRasterizer.h"
+#include "engine/text/FontRasterizer.h"
 
 namespace engine {
 

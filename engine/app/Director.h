@@ -3,11 +3,9 @@
 #include <chrono>
 #include <string>
 
-#include "engine/actions/ActionManager.h"
-#include "engine/base/EventDispatcher.h"
-#include "engine/base/Scheduler.h"
 #include "engine/base/Touch.h"
 #include "engine/math/Geometry.h"
+#include "engine/nodes/SceneHost.h"
 #include "engine/renderer/ScreenDamage.h"
 
 namespace engine {
@@ -23,23 +21,28 @@ class TransitionFade;
 //   poll input -> dispatch touches and keys -> timers, then actions -> draw the running
 //   scene -> present -> drain the auto-release pool.
 // The clock is real time, or a fixed step (setFixedTimeStep) for repeatable runs.
-class Director {
+// The scheduler, action manager and dispatcher are the nodes' SceneServices; the
+// Director is their host.
+class Director : public SceneHost {
 public:
     // Created on first use; lives for the process.
     static Director* getInstance();
+    ~Director() override = default;
 
     // Retains the view and takes its input. Null detaches the view.
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return _view; }
 
     // The design resolution size (the world's size in points); (0, 0) without a view.
-    Size getWinSize() const;
+    Size getWinSize() const override;
     // The part of the world the screen shows; the whole window size without a view.
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
     // Pixels per point of render targets; 1 by default.
-    void setContentScaleFactor(float scale) { _contentScale = scale > 0.f ? scale : 1.f; }
-    float getContentScaleFactor() const { return _contentScale; }
+    void setContentScaleFactor(float scale) { SceneServices::instance().setContentScaleFactor(scale); }
+    float getContentScaleFactor() const { return SceneServices::instance().getContentScaleFactor(); }
+    // Screen pixels per world point; 1 without a view.
+    float getRenderScale() const override;
 
     // The first scene: entered at once. With a scene already running, the same as
     // replaceScene. Null is logged and ignored.
@@ -50,7 +53,7 @@ public:
     // callback of the old scene may call this. Null is logged and ignored.
     void replaceScene(Scene* scene);
     // The scene being shown (a TransitionFade while one runs); null before the first.
-    Scene* getRunningScene() const { return _runningScene; }
+    Scene* getRunningScene() const override { return _runningScene; }
     // True while a scene transition runs; touches and keys are ignored then.
     bool isInTransition() const { return _transition != nullptr; }
     // Trace name of the scene last put on screen (the incoming one during a fade).
@@ -85,9 +88,9 @@ public:
     float getDeltaTime() const { return _deltaTime; }
     unsigned getTotalFrames() const { return _frames; }
 
-    Scheduler* getScheduler() { return &_scheduler; }
-    ActionManager* getActionManager() { return &_actionManager; }
-    EventDispatcher* getEventDispatcher() { return &_eventDispatcher; }
+    Scheduler* getScheduler() { return SceneServices::instance().getScheduler(); }
+    ActionManager* getActionManager() { return SceneServices::instance().getActionManager(); }
+    EventDispatcher* getEventDispatcher() { return SceneServices::instance().getEventDispatcher(); }
 
     // Statistics overlay; not drawn on this platform.
     void setDisplayStats(bool display) { _displayStats = display; }
@@ -113,7 +116,7 @@ public:
     void injectForeground();
 
     // Called by a TransitionFade when it has finished.
-    void transitionFinished(TransitionFade* transition);
+    void transitionFinished(TransitionFade* transition) override;
 
 private:
     Director() = default;
@@ -131,10 +134,6 @@ private:
     // Draws the next part of `in` into the layer drawn ahead.
     void drawAhead(Scene* in);
     void cancelTouch();
-
-    Scheduler _scheduler;
-    ActionManager _actionManager;
-    EventDispatcher _eventDispatcher;
 
     GLView* _view = nullptr;
     Scene* _runningScene = nullptr;
@@ -157,7 +156,6 @@ private:
     bool _layerShowsIn = false;
     Touch* _touch = nullptr;  // the finger down, retained; null when none or ignored
 
-    float _contentScale = 1.f;
     double _animationInterval = 1.0 / 60.0;
     double _fixedStep = 0.0;
     double _totalTime = 0.0;

@@ -1,4 +1,4 @@
-#include "engine/platform/TextLayout.h"
+#include "engine/text/TextLayout.h"
 
 #include <algorithm>
 #include <cstdlib>

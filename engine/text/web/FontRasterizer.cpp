@@ -1,7 +1,7 @@
 // Text through stb_truetype, for builds without SDL_ttf (the browser build). Sizes,
 // line skips and outlines follow what SDL_ttf gives on the desktop: the pixel size is
 // the em size, a line is ascent to descent tall and lines are a line skip apart.
-#include "engine/platform/FontRasterizer.h"
+#include "engine/text/FontRasterizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/platform/TextLayout.h"
+#include "engine/text/TextLayout.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC

@@ -1,4 +1,4 @@
-#include "engine/platform/FontRasterizer.h"
+#include "engine/text/FontRasterizer.h"
 
 #include <SDL_ttf.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/platform/TextLayout.h"
+#include "engine/text/TextLayout.h"
 
 namespace engine {
 

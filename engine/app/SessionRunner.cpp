@@ -1,9 +1,9 @@
-#include "engine/platform/SessionRunner.h"
+#include "engine/app/SessionRunner.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"

@@ -1,8 +1,7 @@
-#include "engine/base/EventDispatcher.h"
+#include "engine/nodes/EventDispatcher.h"
 
 #include <algorithm>
 
-#include "engine/base/Director.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
@@ -10,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Touch.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/SceneHost.h"
 
 namespace engine {
 
@@ -167,7 +167,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
     if (!graph.empty()) {
         std::unordered_map<const Node*, Rank> ranks;
         int counter = 0;
-        if (Node* root = Director::getInstance()->getRunningScene())
+        if (Node* root = SceneServices::instance().getRunningScene())
             rankNodes(root, true, _listenersPerNode, ranks, counter);
         // Offering a new touch or key: only nodes that are on screen. Delivering to a
         // claimant: every claimant, those outside the running scene last.

@@ -1,0 +1,10 @@
+#include "engine/nodes/SceneHost.h"
+
+namespace engine {
+
+SceneServices& SceneServices::instance() {
+    static SceneServices services;
+    return services;
+}
+
+}  // namespace engine
