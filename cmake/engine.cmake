@@ -101,11 +101,11 @@ endfunction()
 # The desktop's libraries under the engine NAME made by lumora_engine: SDL2 for the
 # view, SDL_image in the picture codec, SDL_ttf for text, SDL_mixer for sound.
 function(lumora_engine_desktop_libraries name)
-  target_link_libraries(${name}_base PUBLIC nlohmann_json::nlohmann_json)
+  target_link_libraries(${name}_base PRIVATE nlohmann_json::nlohmann_json)
   target_link_libraries(${name}_renderer PUBLIC PkgConfig::GLES PRIVATE PkgConfig::SDL2_IMAGE)
   target_link_libraries(${name}_text PRIVATE PkgConfig::SDL2_TTF)
   target_link_libraries(${name}_armature PRIVATE nlohmann_json::nlohmann_json)
   target_link_libraries(${name}_particles PRIVATE pugixml::pugixml)
-  target_link_libraries(${name}_audio PUBLIC PkgConfig::SDL2_MIXER)
+  target_link_libraries(${name}_audio PRIVATE PkgConfig::SDL2_MIXER)
   target_link_libraries(${name}_platform PRIVATE PkgConfig::SDL2)
 endfunction()

@@ -6,11 +6,11 @@
 
 namespace {
 
-void record(const char* call, nlohmann::json fields = nlohmann::json::object()) {
-    std::string details = fields.empty() ? std::string() : " " + fields.dump();
+void record(const char* call, engine::TraceFields fields = {}) {
+    std::string details = fields.empty() ? std::string() : " " + engine::Trace::formatFields(fields);
     engine::logInfo("PLATFORM: %s%s", call, details.c_str());
-    fields["call"] = call;
-    engine::Trace::instance().record("platform", std::move(fields));
+    fields.insert(fields.begin(), {"call", call});
+    engine::Trace::instance().record("platform", fields);
 }
 
 }  // namespace

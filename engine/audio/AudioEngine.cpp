@@ -5,11 +5,20 @@
 #include "engine/base/Trace.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+void ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
+
+void MusicDeleter::operator()(Mix_Music* music) const {
+    Mix_FreeMusic(music);
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -13,6 +14,16 @@ namespace {
 std::string dumpJson(const nlohmann::json& value) {
     // Paths and messages may carry bytes that are not UTF-8; they must not stop the trace.
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// An object of the fields, sorted by name; a name given again keeps its first value.
+nlohmann::json toJson(const TraceFields& fields) {
+    nlohmann::json object = nlohmann::json::object();
+    for (const TraceField& field : fields) {
+        object.emplace(field.name, std::visit([](const auto& value) { return nlohmann::json(value); },
+                                              field.value.get()));
+    }
+    return object;
 }
 
 }  // namespace
@@ -83,21 +94,24 @@ bool Trace::isOpen() const {
     return _file != nullptr || _sink;
 }
 
-std::string Trace::formatLine(double time, const std::string& event, const nlohmann::json& fields) {
+std::string Trace::formatLine(double time, const std::string& event, const TraceFields& fields) {
     // Microseconds are plenty and keep the fixed 1/60 s clock readable.
     double rounded = std::round(time * 1e6) / 1e6;
     std::string line = "{\"t\":" + dumpJson(rounded) + ",\"event\":" + dumpJson(event);
-    if (fields.is_object()) {
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-            if (it.key() == "t" || it.key() == "event") continue;
-            line += "," + dumpJson(it.key()) + ":" + dumpJson(it.value());
-        }
+    const nlohmann::json object = toJson(fields);
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() == "t" || it.key() == "event") continue;
+        line += "," + dumpJson(it.key()) + ":" + dumpJson(it.value());
     }
     line += "}";
     return line;
 }
 
-void Trace::record(const std::string& event, nlohmann::json fields) {
+std::string Trace::formatFields(const TraceFields& fields) {
+    return dumpJson(toJson(fields));
+}
+
+void Trace::record(const std::string& event, const TraceFields& fields) {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_sink) {
         _sink(formatLine(_time, event, fields));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -14,6 +15,19 @@ const char* const kFileName = "UserDefault.json";
 // The game's own values sit at the top level; anything nested deeper is not ours.
 constexpr int kMaxDepth = 32;
 }  // namespace
+
+struct UserDefault::Values {
+    nlohmann::json object = nlohmann::json::object();
+
+    const nlohmann::json* find(const std::string& key) const {
+        auto it = object.find(key);
+        return it == object.end() ? nullptr : &*it;
+    }
+};
+
+UserDefault::UserDefault() : _values(std::make_unique<Values>()) {}
+
+UserDefault::~UserDefault() = default;
 
 UserDefault* UserDefault::getInstance() {
     static UserDefault instance;
@@ -30,7 +44,7 @@ void UserDefault::reload() {
 }
 
 void UserDefault::unload() {
-    _values = nlohmann::json::object();
+    _values->object = nlohmann::json::object();
     _loaded = false;
 }
 
@@ -63,17 +77,16 @@ void UserDefault::ensureLoaded() {
         logWarning("SETTINGS: %s nests deeper than %d levels; treated as empty", path.c_str(), kMaxDepth);
         return;
     }
-    _values = std::move(parsed);
+    _values->object = std::move(parsed);
 }
 
-const nlohmann::json* UserDefault::find(const std::string& key) {
+const UserDefault::Values& UserDefault::loadedValues() {
     ensureLoaded();
-    auto it = _values.find(key);
-    return it == _values.end() ? nullptr : &*it;
+    return *_values;
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
-    const nlohmann::json* value = find(key);
+    const nlohmann::json* value = loadedValues().find(key);
     if (!value) return defaultValue;
     if (value->is_boolean()) return value->get<bool>();
     if (value->is_number()) return value->get<double>() != 0.0;
@@ -81,7 +94,7 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
-    const nlohmann::json* value = find(key);
+    const nlohmann::json* value = loadedValues().find(key);
     if (!value) return defaultValue;
     if (value->is_boolean()) return value->get<bool>() ? 1 : 0;
     if (!value->is_number()) return defaultValue;
@@ -108,7 +121,7 @@ float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
 }
 
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) {
-    const nlohmann::json* value = find(key);
+    const nlohmann::json* value = loadedValues().find(key);
     if (!value) return defaultValue;
     if (value->is_number()) return value->get<double>();
     if (value->is_boolean()) return value->get<bool>() ? 1.0 : 0.0;
@@ -116,19 +129,19 @@ double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
 }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
-    const nlohmann::json* value = find(key);
+    const nlohmann::json* value = loadedValues().find(key);
     if (!value || !value->is_string()) return defaultValue;
     return value->get<std::string>();
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) {
     ensureLoaded();
-    _values[key] = value;
+    _values->object[key] = value;
 }
 
 void UserDefault::setIntegerForKey(const std::string& key, int value) {
     ensureLoaded();
-    _values[key] = value;
+    _values->object[key] = value;
 }
 
 void UserDefault::setFloatForKey(const std::string& key, float value) {
@@ -138,23 +151,23 @@ void UserDefault::setFloatForKey(const std::string& key, float value) {
 void UserDefault::setDoubleForKey(const std::string& key, double value) {
     ensureLoaded();
     // JSON has no infinities or NaN; such a value would come back as null.
-    _values[key] = std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr);
+    _values->object[key] = std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr);
 }
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     ensureLoaded();
-    _values[key] = value;
+    _values->object[key] = value;
 }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     ensureLoaded();
-    _values.erase(key);
+    _values->object.erase(key);
 }
 
 bool UserDefault::flush() {
     ensureLoaded();
     std::string path = getFilePath();
-    std::string text = _values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text = _values->object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (!FileUtils::getInstance()->writeStringToFile(text, path)) {
         logError("SETTINGS: cannot save %s; the settings stay in memory only", path.c_str());
         return false;

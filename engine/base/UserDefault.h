@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -43,12 +43,19 @@ public:
     // Full path of the settings file.
     std::string getFilePath() const;
 
-private:
-    UserDefault() = default;
-    void ensureLoaded();
-    const nlohmann::json* find(const std::string& key);
+    ~UserDefault();
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
 
-    nlohmann::json _values = nlohmann::json::object();
+private:
+    // The values as one JSON object; the JSON library stays out of this header.
+    struct Values;
+
+    UserDefault();
+    void ensureLoaded();
+    const Values& loadedValues();
+
+    std::unique_ptr<Values> _values;
     bool _loaded = false;
 };
 

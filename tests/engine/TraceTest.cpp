@@ -24,7 +24,7 @@ TEST(Trace, LinesStartWithTimeAndEvent) {
     struct Case {
         double time;
         const char* event;
-        nlohmann::json fields;
+        engine::TraceFields fields;
         const char* expected;
     };
     const std::vector<Case> cases = {
@@ -33,9 +33,9 @@ TEST(Trace, LinesStartWithTimeAndEvent) {
          "volume",
          {{"music", 1.0}, {"effects", 0.0}},
          R"({"t":1.5,"event":"volume","effects":0.0,"music":1.0})"},
-        {2.0 / 60.0, "music-stop", nlohmann::json::object(), R"({"t":0.033333,"event":"music-stop"})"},
+        {2.0 / 60.0, "music-stop", {}, R"({"t":0.033333,"event":"music-stop"})"},
         {3.0, "x", {{"t", 99}, {"event", "other"}, {"a", 1}}, R"({"t":3.0,"event":"x","a":1})"},
-        {4.0, "y", nullptr, R"({"t":4.0,"event":"y"})"},
+        {4.0, "y", {{"a", 1}, {"a", 2}, {"b", nullptr}}, R"({"t":4.0,"event":"y","a":1,"b":null})"},
         {5.0,
          "log",
          {{"message", "bad \xff byte"}},
