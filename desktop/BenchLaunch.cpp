@@ -10,7 +10,7 @@
 
 #include "BenchDataFolder.h"
 #include "BenchFrames.h"
-#include "engine/base/Director.h"
+#include "engine/app/Director.h"
 #include "engine/base/FileUtils.h"
 
 namespace {
