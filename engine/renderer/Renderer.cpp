@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/renderer/CoveredArea.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Image.h"
-#include "engine/renderer/PixelMapping.h"
 #include "engine/renderer/RenderTarget.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
@@ -148,15 +148,9 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgramState* sta
         record(quad, texture, state, blend);
         return;
     }
-    queue(quad, texture, state, blend, false);
-}
-
-void Renderer::queue(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend,
-                     bool nearest) {
     uint64_t version = state->version();
     if (_batchCount > 0 && (texture != _batchTexture || state != _batchState || version != _batchVersion ||
-                            blend != _batchBlend || nearest != _batchNearest ||
-                            _batchCount == static_cast<size_t>(kMaxQuadsPerBatch))) {
+                            blend != _batchBlend || _batchCount == static_cast<size_t>(kMaxQuadsPerBatch))) {
         drawBatch();
     }
     if (_batchCount == 0) {
@@ -166,7 +160,6 @@ void Renderer::queue(const Quad& quad, Texture2D* texture, GLProgramState* state
         assignRetained(_batchState, state);
         _batchVersion = version;
         _batchBlend = blend;
-        _batchNearest = nearest;
     }
     _batch[_batchCount++] = quad;
 }
@@ -190,7 +183,6 @@ void Renderer::drawBatch() {
     GLStateCache& gl = GLStateCache::instance();
     activateTop();
     _batchState->apply(_targets.back().projection);
-    if (_batchNearest) _batchTexture->useNearestForExactDraws();
     gl.bindTexture(0, _batchTexture->getName());
     gl.setBlend(_batchBlend);
     gl.bindArrayBuffer(_vertexBuffer.get());
@@ -201,7 +193,6 @@ void Renderer::drawBatch() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_batchCount * sizeof(Quad)), _batch.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_batchCount * 6), GL_UNSIGNED_SHORT, nullptr);
-    if (_batchNearest) _batchTexture->restoreFilter();
     if (_targets.back().texture) {
         const Target& top = _targets.back();
         PixelRect drawn;
@@ -441,10 +432,6 @@ void Renderer::record(const Quad& quad, Texture2D* texture, GLProgramState* stat
     item.stateVersion = state->version();
     item.blend = blend;
     item.opaqueInputs = state != GLProgramState::getDefault() && state != _plainState;
-    // Only the standard programs sample at the interpolated coordinates unchanged.
-    item.texelsOnPixels =
-        !item.opaqueInputs && texture->isAntiAliased() &&
-        mapsTexelsOntoPixels(quad, pixels, texture->getPixelsWide(), texture->getPixelsHigh());
     for (const PixelRect& texels : texture->changedDuring(_screenFrame)) {
         PixelRect shown;
         if (texelsOnScreen(quad, pixels, texels, texture->getPixelsWide(), texture->getPixelsHigh(), shown)) {
@@ -547,8 +534,8 @@ size_t Renderer::drawBase() {
     if (!_baseTarget || _base.count() < 2) return 0;
     // Pixel for pixel, straight in clip space; the target's rows run bottom-up as the screen's do.
     pushTarget(screen.framebuffer, w, h, Mat4::identity());
-    queue(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), _baseTarget->getTexture(),
-          plainState(), BlendFunc::DISABLE, false);
+    addQuad(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), _baseTarget->getTexture(),
+            nullptr, BlendFunc::DISABLE);
     popTarget();
     _pixelsFilled += static_cast<double>(w) * h;
     return _base.count();
@@ -577,7 +564,7 @@ void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area) {
                     toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.tr.vertices),
                     toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.br.vertices)};
                 _pixelsFilled += coveredArea(corners, drawn);
-                queue(item.quad, _frameRefs[i].texture, _frameRefs[i].state, item.blend, item.texelsOnPixels);
+                addQuad(item.quad, _frameRefs[i].texture, _frameRefs[i].state, item.blend);
             }
         }
     }

@@ -24,9 +24,7 @@ class Texture2D;
 // blending go out in one draw call; anything else draws the pending batch first.
 // Quads of the default program whose vertices are all opaque white are drawn with a
 // texture-only program: the same pixels, a sixth less work per pixel on a software
-// rasterizer; screen quads that show their texture texel for pixel are sampled nearest,
-// which gives the same pixels as linear there at far less cost. All GL drawing of the
-// engine happens here.
+// rasterizer. All GL drawing of the engine happens here.
 class Renderer {
 public:
     static Renderer* getInstance();
@@ -147,9 +145,6 @@ private:
     GLProgramState* plainState();
     void activateTop();
     void drawBatch();
-    // Adds to the batch; `nearest` samples the texture with nearest filtering.
-    void queue(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend,
-               bool nearest);
     PixelRect toPixels(const Rect& worldRect) const;
     bool recording() const { return _recording && _targets.size() == _recordDepth; }
     PixelRect topRect() const;
@@ -178,7 +173,6 @@ private:
     GLProgramState* _batchState = nullptr;
     uint64_t _batchVersion = 0;
     BlendFunc _batchBlend = {1, 0};
-    bool _batchNearest = false;
 
     GLProgramState* _plainState = nullptr;
     bool _plainStateTried = false;

@@ -21,8 +21,6 @@ struct ScreenItem {
     // Drawn with a program whose inputs the frame cannot see (textures of its own):
     // never taken as unchanged.
     bool opaqueInputs = false;
-    // Shows its texture texel for pixel, so it may be sampled nearest (same pixels, less work).
-    bool texelsOnPixels = false;
     PixelRect clip;                  // the scissor in force (the whole screen without one)
     PixelRect bounds;                // the pixels it can touch, inside clip
     std::vector<PixelRect> changed;  // where its texture's content changed since the last frame
