@@ -268,6 +268,17 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         minY > visible.getMaxY())
         return;
     const VisibleOutline* outline = trimmingOutline();
+    if (outline) {
+        // The picture's edges on the target, in pixels.
+        const Mat4& p = renderer.getProjection();
+        const float halfW = renderer.targetPixelsWide() * 0.5f, halfH = renderer.targetPixelsHigh() * 0.5f;
+        const auto toPixels = [&](const Vec2& v) {
+            return Vec2((p.m[0] * v.x + p.m[4] * v.y) * halfW, (p.m[1] * v.x + p.m[5] * v.y) * halfH);
+        };
+        if (!trimmingPays(*outline, toPixels(quad.tr.vertices - quad.tl.vertices),
+                          toPixels(quad.bl.vertices - quad.tl.vertices)))
+            outline = nullptr;
+    }
     if (!outline) {
         renderer.addQuad(quad, _texture, getGLProgramState(), getDrawBlendFunc());
         return;
@@ -284,8 +295,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         return v;
     };
     const auto& c = outline->corners;
-    static constexpr int kParts[3][4] = {{0, 1, 2, 3}, {0, 3, 4, 7}, {4, 5, 6, 7}};
-    for (const auto& part : kParts) {
+    for (const auto& part : kOutlinePieces) {
         // The batcher draws (tl, bl, tr) and (br, tr, bl): bl-tr is the shared diagonal.
         Quad piece;
         piece.bl = at(c[part[0]]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace engine {
 
@@ -20,7 +21,33 @@ float polygonArea(const std::array<Vec2, 8>& p) {
     return std::abs(twice) * 0.5f;
 }
 
+// What an llvmpipe-like rasterizer pays, in shaded pixels: each pixel of edge length
+// half-fills about 2.5 pixels of the 4 x 4 blocks along it, and every triangle costs
+// about three blocks to set up and bin.
+constexpr float kEdgeCost = 2.5f;
+constexpr float kTriangleCost = 48.f;
+
+float length(const Vec2& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
 }  // namespace
+
+bool trimmingPays(const VisibleOutline& outline, const Vec2& across, const Vec2& down) {
+    const auto onTarget = [&](const Vec2& uv) { return across * uv.x + down * uv.y; };
+    const float area = std::abs(across.x * down.y - across.y * down.x);
+    const float wholeCost =
+        area + kEdgeCost * (2.f * (length(across) + length(down)) + 2.f * length(down - across)) +
+        2.f * kTriangleCost;
+    const auto& c = outline.corners;
+    float edges = 0.f;
+    for (size_t i = 0; i < c.size(); ++i) edges += length(onTarget(c[(i + 1) % c.size()] - c[i]));
+    float inner = length(onTarget(c[3] - c[0])) + length(onTarget(c[7] - c[4]));
+    for (const auto& piece : kOutlinePieces) inner += length(onTarget(c[piece[2]] - c[piece[0]]));
+    const float trimmedCost =
+        outline.coverage * area + kEdgeCost * (edges + 2.f * inner) + 6.f * kTriangleCost;
+    return trimmedCost < wholeCost;
+}
 
 bool computeVisibleOutline(const unsigned char* rgba, int width, int height, VisibleOutline& out) {
     if (!rgba || width <= 0 || height <= 0) return false;

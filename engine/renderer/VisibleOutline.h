@@ -21,4 +21,15 @@ struct VisibleOutline {
 // not worth it (the outline covers nearly the whole rectangle) or no pixel is visible.
 bool computeVisibleOutline(const unsigned char* rgba, int width, int height, VisibleOutline& out);
 
+// The three convex pieces the octagon is drawn as, as corner indices (bl, tl, tr, br of
+// each quad; the batcher splits a quad along bl-tr).
+inline constexpr int kOutlinePieces[3][4] = {{0, 1, 2, 3}, {0, 3, 4, 7}, {4, 5, 6, 7}};
+
+// True when drawing the outline's pieces costs the rasterizer less than the whole
+// rectangle, for a picture whose u and v edges run along `across` and `down` on the
+// target, in pixels. A rasterizer shades blocks of pixels: every edge shades the blocks
+// it crosses in part, and an edge between two triangles shades them twice, so a small
+// picture is cheaper whole even though its corners are transparent.
+bool trimmingPays(const VisibleOutline& outline, const Vec2& across, const Vec2& down);
+
 }  // namespace engine

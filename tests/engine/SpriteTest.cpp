@@ -264,22 +264,45 @@ Texture2D* symmetricDisc(int size) {
 }  // namespace
 
 TEST_F(SpriteTest, TrimmedOutlineDrawsTheSamePixelsAsTheWholeRectangle) {
-    Texture2D* texture = symmetricDisc(32);
+    Texture2D* texture = symmetricDisc(64);
     ASSERT_NE(texture, nullptr);
     ASSERT_NE(texture->getVisibleOutline(), nullptr);
     Sprite* sprite = Sprite::createWithTexture(texture);
-    sprite->setPosition(40, 40);
+    sprite->setPosition(80, 80);
     sprite->setRotation(30);
-    sprite->setScale(1.7f);
-    Image* trimmed = render(sprite, 80, 80);
+    sprite->setScale(2.3f);
+    Renderer* renderer = Renderer::getInstance();
+    renderer->resetStats();
+    Image* trimmed = render(sprite, 160, 160);
+    EXPECT_EQ(renderer->quadsLastFrame(), 3u) << "drawn as the octagon's three pieces";
     sprite->setFlippedX(true);
-    Image* whole = render(sprite, 80, 80);
+    renderer->resetStats();
+    Image* whole = render(sprite, 160, 160);
+    EXPECT_EQ(renderer->quadsLastFrame(), 1u);
     ASSERT_TRUE(trimmed && whole);
     int differing = 0;
-    for (int y = 0; y < 80; ++y) {
-        for (int x = 0; x < 80; ++x) {
+    for (int y = 0; y < 160; ++y) {
+        for (int x = 0; x < 160; ++x) {
             if (!colorNear(pixelAt(trimmed, x, y), pixelAt(whole, x, y), 2)) ++differing;
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(SpriteTest, ASmallPictureIsDrawnWholeWhereItsOutlineWouldCostMore) {
+    Texture2D* texture = symmetricDisc(64);
+    ASSERT_NE(texture->getVisibleOutline(), nullptr);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    Renderer* renderer = Renderer::getInstance();
+    struct Case {
+        float scale;
+        unsigned quads;
+    };
+    for (const Case& c : std::vector<Case>{{1.f, 1}, {0.5f, 1}, {4.f, 3}}) {
+        sprite->setScale(c.scale);
+        sprite->setPosition(128, 128);
+        renderer->resetStats();
+        render(sprite, 256, 256);
+        EXPECT_EQ(renderer->quadsLastFrame(), c.quads) << "scale " << c.scale;
+    }
 }

@@ -65,3 +65,29 @@ TEST(VisibleOutline, NothingToGainOrNothingVisible) {
     EXPECT_FALSE(engine::computeVisibleOutline(empty.data(), 16, 16, outline));
     EXPECT_FALSE(engine::computeVisibleOutline(nullptr, 16, 16, outline));
 }
+
+TEST(VisibleOutline, TrimmingPaysOnlyWhereTheCornersOutweighTheExtraEdges) {
+    // A 64 x 64 disc: an octagon with its corners cut off; a small blob in one corner.
+    engine::VisibleOutline round, blob;
+    auto roundPx = disc(64, 30.f, 32.f, 32.f);
+    auto blobPx = disc(64, 9.f, 12.f, 52.f);
+    ASSERT_TRUE(engine::computeVisibleOutline(roundPx.data(), 64, 64, round));
+    ASSERT_TRUE(engine::computeVisibleOutline(blobPx.data(), 64, 64, blob));
+    struct Case {
+        const char* what;
+        const engine::VisibleOutline* outline;
+        engine::Vec2 across, down;
+        bool pays;
+    };
+    const float turn = std::sqrt(0.5f);
+    const std::vector<Case> cases = {
+        {"disc drawn 1:1", &round, {64, 0}, {0, -64}, false},
+        {"disc drawn at 80 pixels, turned", &round, {80 * turn, 80 * turn}, {80 * turn, -80 * turn}, false},
+        {"disc drawn at 320 pixels", &round, {320, 0}, {0, -320}, true},
+        {"disc drawn 720 x 1080", &round, {720, 0}, {0, -1080}, true},
+        {"corner blob drawn 1:1", &blob, {64, 0}, {0, -64}, true},
+        {"corner blob drawn at 6 pixels", &blob, {6, 0}, {0, -6}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::trimmingPays(*c.outline, c.across, c.down), c.pays) << c.what;
+}
