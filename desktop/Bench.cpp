@@ -30,6 +30,7 @@ bool runInChild(const char* which, const CommandLine& cl) {
     if (pid == 0) {
         std::vector<std::string> args = {"lumora", "--bench", which};
         if (!cl.dataDir.empty()) args.insert(args.end(), {"--data-dir", cl.dataDir});
+        if (which == std::string("dabs")) args.insert(args.end(), {"--dabs", std::to_string(cl.benchDabs)});
         if (cl.sizeGiven)
             args.insert(args.end(), {"--size", std::to_string(cl.width) + "x" + std::to_string(cl.height)});
         std::vector<char*> argv;
@@ -54,7 +55,7 @@ int runBenchmarks(const CommandLine& cl) {
     } else if (cl.bench == "sprites") {
         ok = runSpritesBenchmark();
     } else if (cl.bench == "dabs") {
-        ok = runDabsBenchmark();
+        ok = runDabsBenchmark(cl.benchDabs);
     } else if (cl.bench == "fill") {
         ok = runFillBenchmark();
     } else if (cl.bench == "changes") {

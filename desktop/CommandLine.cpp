@@ -50,6 +50,7 @@ const char* usageText() {
            "  --princess N            the princess the demo chooses (1 to 4)\n"
            "  --bench [sprites|dabs|fill|scenes|changes|launch|all]\n"
            "                          run the benchmarks and print RESULT lines\n"
+           "  --dabs N                dabs a frame of the dab benchmark (default 200)\n"
            "  --soak N [--seed S]     play N random inputs headless (same seed, same session)\n"
            "  --first-frame-fd FD     launch headless, show the first frame, write the launch's timings\n"
            "                          to the open file descriptor FD and quit (the launch benchmark)\n"
@@ -92,6 +93,17 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             }
             out.firstFrameFd = static_cast<int>(fd);
             out.headless = true;
+        } else if (!std::strcmp(arg, "--dabs")) {
+            const char* v = value(arg);
+            if (!v) return false;
+            char* end = nullptr;
+            errno = 0;
+            long number = std::strtol(v, &end, 10);
+            if (errno || end == v || *end || number < 1 || number > 100000) {
+                error = std::string("--dabs wants a whole number from 1 to 100000, got ") + v;
+                return false;
+            }
+            out.benchDabs = static_cast<int>(number);
         } else if (!std::strcmp(arg, "--soak") || !std::strcmp(arg, "--seed")) {
             bool soak = !std::strcmp(arg, "--soak");
             const char* v = value(arg);

@@ -24,6 +24,7 @@ struct CommandLine {
     std::string assetsDir;
     std::string
         bench;  // empty: no benchmark; else "sprites", "dabs", "fill", "scenes", "changes", "launch" or "all"
+    int benchDabs = 200;  // dabs a frame of the dab benchmark
     bool verbose = false;
     int princess = 1;     // the princess the demo chooses, 1 to 4
     long soakEvents = 0;  // 0: no soak; else the number of random inputs to play

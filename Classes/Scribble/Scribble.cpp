@@ -49,6 +49,7 @@ Scribble::Scribble(Sprite* brush) {
 }
 
 Scribble::~Scribble() {
+    engine::releaseAndNull(_copyState);
     engine::releaseAndNull(_solidState);
     engine::releaseAndNull(_fullState);
     engine::releaseAndNull(_target);
@@ -84,14 +85,18 @@ void Scribble::setBrushShader() {
 }
 
 void Scribble::installSolidVariant() {
+    engine::releaseAndNull(_copyState);
     engine::releaseAndNull(_solidState);
     engine::releaseAndNull(_fullState);
     engine::GLProgramState* full = programState();
     if (!full) return;
-    engine::GLProgram* program =
+    engine::GLProgram* solid =
         engine::GLProgram::createWithSources(ScribbleShader_vert, ScribbleSolidShader_frag);
-    if (!program) return;
-    engine::assignRetained(_solidState, engine::GLProgramState::create(program));
+    engine::GLProgram* copy =
+        engine::GLProgram::createWithSources(ScribbleShader_vert, ScribbleCopyShader_frag);
+    if (!solid || !copy) return;
+    engine::assignRetained(_solidState, engine::GLProgramState::create(solid));
+    engine::assignRetained(_copyState, engine::GLProgramState::create(copy));
     engine::assignRetained(_fullState, full);
     // What the brush's state holds now, the target included, goes to the variant too.
     setBrushAlphaTestValue(0.f);
@@ -102,7 +107,13 @@ void Scribble::installSolidVariant() {
 
 engine::GLProgramState* Scribble::dabState() const {
     if (!_solidState || !_solid || _brush->getGLProgramState() != _fullState) return nullptr;
-    return _solidState;
+    const bool opaqueWhite =
+        _brush->getDisplayedOpacity() == 255 && _brush->getDisplayedColor() == engine::Color3B::white();
+    return opaqueWhite && _targetAlphaTest <= 0.f ? _copyState : _solidState;
+}
+
+std::array<engine::GLProgramState*, 3> Scribble::allStates() const {
+    return {programState(), _solidState, _copyState};
 }
 
 engine::GLProgramState* Scribble::programState() const {
@@ -122,7 +133,7 @@ void Scribble::setBrushTexture() {
     engine::GLProgramState* state = programState();
     if (!state) return;
     const engine::Size& size = _brush->getContentSize();
-    for (engine::GLProgramState* s : {state, _solidState}) {
+    for (engine::GLProgramState* s : allStates()) {
         if (!s) continue;
         s->setUniformVec2("v_texSize_brush", Vec2(size.width, size.height));
         s->setUniformTexture("s_texture_brush", _brush->getTexture());
@@ -163,7 +174,7 @@ void Scribble::setTargetTexture(Sprite* target) {
     engine::GLProgramState* state = programState();
     if (!target || !state) return;
     const engine::Size& size = target->getContentSize();
-    for (engine::GLProgramState* s : {state, _solidState}) {
+    for (engine::GLProgramState* s : allStates()) {
         if (!s) continue;
         s->setUniformVec2("v_texSize_target", Vec2(size.width, size.height));
         s->setUniformTexture("s_texture_target", target->getTexture());
@@ -177,14 +188,18 @@ void Scribble::setTargetSolid(bool solid) {
 
 void Scribble::setBrushAlphaTestValue(float value) {
     SCRIBBLE_ASSERT(value >= 0.f && value <= 1.f, "Apha value must in [0.0,1.0]", kFile);
-    if (engine::GLProgramState* state = programState()) state->setUniformFloat("f_alpha_value_brush", value);
-    if (_solidState) _solidState->setUniformFloat("f_alpha_value_brush", value);
+    for (engine::GLProgramState* s : allStates()) {
+        if (s) s->setUniformFloat("f_alpha_value_brush", value);
+    }
 }
 
 void Scribble::setTargetAlphaTestValue(float value) {
     SCRIBBLE_ASSERT(value >= 0.f && value <= 1.f, "Apha value must in [0.0,1.0]", kFile);
-    if (engine::GLProgramState* state = programState()) state->setUniformFloat("f_alpha_value_target", value);
-    if (_solidState) _solidState->setUniformFloat("f_alpha_value_target", value);
+    _targetAlphaTest = value;
+    // The copy variant has no threshold: it is drawn only while the threshold is 0.
+    for (engine::GLProgramState* s : {programState(), _solidState}) {
+        if (s) s->setUniformFloat("f_alpha_value_target", value);
+    }
 }
 
 void Scribble::setPaintPosition(const Vec2& point) {
@@ -199,9 +214,7 @@ void Scribble::setPaintPosition(const Vec2& point) {
     const double x = (double(point.x) - at.x) + targetSize.width / 2.0 - brushSize.width / 2.0;
     const double y =
         targetSize.height - ((double(point.y) - at.y) + targetSize.height / 2.0 + brushSize.height / 2.0);
-    const Vec2 corner(static_cast<float>(x), static_cast<float>(y));
-    state->setUniformVec2("v_texCoord_target", corner);
-    if (_solidState) _solidState->setUniformVec2("v_texCoord_target", corner);
+    engine::Renderer::getInstance()->setQuadData(Vec2(static_cast<float>(x), static_cast<float>(y)));
 }
 
 std::vector<Vec2> Scribble::interpolate(const Vec2& from, const Vec2& to, float step) const {
@@ -243,13 +256,13 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points) {
         renderer->flush();
         exact->useNearestForExactDraws();
     }
+    const Vec2 quadData = renderer->getQuadData();
+    canvas->begin();
     for (const Vec2& world : points) {
         const Vec2 p = toPicture.apply(world);
         if (!bounds.containsPoint(p)) continue;
         setPaintPosition(p);
         _brush->setPosition(p);
-        // One dab at a time: each is in the canvas before the next is placed.
-        canvas->begin();
         if (state) {
             // The brush keeps its own state between dabs; it lends the sprite the variant
             // only while the dab is queued.
@@ -259,9 +272,9 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points) {
         } else {
             _brush->visit();
         }
-        canvas->end();
-        renderer->flush();
     }
+    canvas->end();
+    renderer->setQuadData(quadData);
     if (exact) exact->restoreFilter();
 }
 

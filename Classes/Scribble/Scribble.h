@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ extern const char* const kScribbleShaderName;
 // Gives `node` and, recursively, each of its children the program `program`.
 void setShaderPrograms(engine::Node* node, engine::GLProgram* program);
 
-// The brush painter. It stamps its brush sprite, dab by dab, into a canvas (an engine
+// The brush painter. It stamps its brush sprite, dab after dab, into a canvas (an engine
 // RenderTexture), through a fragment program that takes the colour of each dab from a
 // second picture, the target, sampled under the dab: the brush only decides where paint
 // goes. Not a node: a canvas node owns it and supplies the canvas and the points.
@@ -29,8 +30,10 @@ void setShaderPrograms(engine::Node* node, engine::GLProgram* program);
 // values. Painting needs a target; without one a paint call draws nothing and says so in
 // the assertion log.
 //
-// A Scribble also builds ScribbleSolidShader_frag, fed the same uniform values, and draws
-// its dabs with it while the output is solid: the same pixels for less shading.
+// A Scribble also builds ScribbleSolidShader_frag and ScribbleCopyShader_frag, fed the
+// same uniform values, and draws its dabs with the cheapest of them that gives the same
+// pixels: the solid one while the output is solid, the copy while the target's threshold
+// is 0 and the brush is opaque white as well.
 class Scribble {
 public:
     // How a dab meets the canvas. Other values can be stored; they leave the blending as it was.
@@ -81,15 +84,16 @@ public:
     void setBrushAlphaTestValue(float value);
     void setTargetAlphaTestValue(float value);
     // Tells the program where the brush, centred on `point` (canvas picture space, origin
-    // bottom-left), falls in the target picture.
+    // bottom-left), falls in the target picture: the renderer's quad data for the dabs
+    // queued next.
     void setPaintPosition(const engine::Vec2& point);
 
     // Points from `from` towards `to`, `step` apart (at least 1), `to` excluded; empty for a
     // distance below 1.
     std::vector<engine::Vec2> interpolate(const engine::Vec2& from, const engine::Vec2& to, float step) const;
     // Dabs in world points: one at `point`; along a segment every quarter brush width from
-    // `from`; or one at each point. Points outside the canvas are skipped. Each dab is
-    // drawn into the canvas before the next one is placed.
+    // `from`; or one at each point. Points outside the canvas are skipped. The dabs of
+    // one call go into the canvas in order, in one draw: each lies over those before it.
     void paint(engine::RenderTexture* canvas, const engine::Vec2& point);
     void paint(engine::RenderTexture* canvas, const engine::Vec2& from, const engine::Vec2& to);
     void paint(engine::RenderTexture* canvas, const std::vector<engine::Vec2>& points);
@@ -114,16 +118,20 @@ protected:
     engine::Sprite* _target = nullptr;
 
 private:
-    // Builds the solid variant's state for the brush's installed program state.
+    // Builds the solid and copy variants' states for the brush's installed program state.
     void installSolidVariant();
-    // The state a dab is drawn with now: the solid variant's for solid output, else null
-    // (the brush's own).
+    // The state a dab is drawn with now: the copy's or the solid variant's for solid
+    // output, else null (the brush's own).
     engine::GLProgramState* dabState() const;
+    // The brush's own state and both variants' (null where there is none).
+    std::array<engine::GLProgramState*, 3> allStates() const;
     // True when every dab fragment samples the target at a texel's centre (the target's
     // texels lie on the canvas's pixels), where nearest filtering gives linear's colour.
     bool targetOnCanvasGrid(engine::RenderTexture* canvas) const;
 
     engine::GLProgramState* _solidState = nullptr;  // retained; gets every value _fullState gets
-    engine::GLProgramState* _fullState = nullptr;   // retained: the brush's state it goes with
+    engine::GLProgramState* _copyState = nullptr;   // retained; likewise
+    engine::GLProgramState* _fullState = nullptr;   // retained: the brush's state they go with
     bool _solid = true;
+    float _targetAlphaTest = 0.f;
 };

@@ -1,18 +1,18 @@
 #include "Scribble/ScribbleShaders.h"
 
-// "v_texCoord_target" is where the brush picture's top-left corner falls in the target,
-// in target points with y downwards. Graded output fades alpha in from the brush
+// a_quadData is where the brush picture's top-left corner falls in the target, in target
+// points with y downwards. Graded output fades alpha in from the brush
 // picture's top-left corner.
 
 const char* const ScribbleShader_vert = R"(
 attribute vec4 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
+attribute vec2 a_quadData;
 uniform mat4 u_projection;
 uniform vec2 v_texSize_brush;
 uniform vec2 v_texSize_target;
 uniform vec2 v_texSize_shape;
-uniform vec2 v_texCoord_target;
 varying vec2 v_texCoord;
 varying vec4 v_fragmentColor;
 varying vec2 v_targetCoord;
@@ -21,7 +21,7 @@ void main() {
     gl_Position = u_projection * a_position;
     v_fragmentColor = a_color;
     v_texCoord = a_texCoord;
-    vec2 spot = v_texCoord_target + a_texCoord * v_texSize_brush;
+    vec2 spot = a_quadData + a_texCoord * v_texSize_brush;
     v_targetCoord = spot / v_texSize_target;
     v_shapeCoord = spot / v_texSize_shape;
 }
@@ -71,6 +71,23 @@ void main() {
     vec4 target = texture2D(s_texture_target, v_targetCoord);
     if (target.a < f_alpha_value_target) discard;
     gl_FragColor = v_fragmentColor * target;
+}
+)";
+
+const char* const ScribbleCopyShader_frag = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
+varying vec2 v_targetCoord;
+uniform sampler2D s_texture_brush;
+uniform sampler2D s_texture_target;
+uniform float f_alpha_value_brush;
+void main() {
+    if (texture2D(s_texture_brush, v_texCoord).a <= f_alpha_value_brush) discard;
+    gl_FragColor = texture2D(s_texture_target, v_targetCoord);
 }
 )";
 

@@ -131,6 +131,7 @@ bool GLProgram::build(const std::string& vertexSource, const std::string& fragme
     glBindAttribLocation(p, kAttribPosition, "a_position");
     glBindAttribLocation(p, kAttribColor, "a_color");
     glBindAttribLocation(p, kAttribTexCoord, "a_texCoord");
+    glBindAttribLocation(p, kAttribQuadData, "a_quadData");
     glLinkProgram(p);
     GLint ok = GL_FALSE;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
@@ -142,6 +143,7 @@ bool GLProgram::build(const std::string& vertexSource, const std::string& fragme
         _program.reset();
         return false;
     }
+    _readsQuadData = glGetAttribLocation(p, "a_quadData") >= 0;
     readUniforms();
     return true;
 }

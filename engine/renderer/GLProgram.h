@@ -15,7 +15,9 @@ namespace engine {
 // A linked shader program made of the standard vertex stage and a fragment stage.
 // The vertex stage takes attributes a_position (vec4, already in world or target
 // space), a_texCoord (vec2) and a_color (vec4, normalised bytes) and the uniform
-// "u_projection"; it passes the varyings v_texCoord and v_fragmentColor on.
+// "u_projection"; it passes the varyings v_texCoord and v_fragmentColor on. A vertex
+// stage of its own may also read a_quadData (vec2): one value for all four corners of
+// a quad (Renderer::setQuadData), so quads that differ only in it still share a draw.
 class GLProgram : public Ref {
 public:
     // Compiles `fragmentSource` as given against the standard vertex stage. Null, with
@@ -59,6 +61,9 @@ public:
     static constexpr GLuint kAttribPosition = 0;
     static constexpr GLuint kAttribColor = 1;
     static constexpr GLuint kAttribTexCoord = 2;
+    static constexpr GLuint kAttribQuadData = 3;
+    // True when the vertex stage reads a_quadData.
+    bool readsQuadData() const { return _readsQuadData; }
 
 private:
     GLProgram() = default;
@@ -71,6 +76,7 @@ private:
     Mat4 _projection;
     bool _projectionKnown = false;
     uint64_t _lastAppliedState = 0;
+    bool _readsQuadData = false;
 };
 
 }  // namespace engine

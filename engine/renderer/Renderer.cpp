@@ -23,16 +23,18 @@ Renderer* Renderer::getInstance() {
     return &renderer;
 }
 
-Renderer::Renderer() : _batch(kMaxQuadsPerBatch) {
+Renderer::Renderer() : _batch(kMaxQuadsPerBatch), _batchQuadData(static_cast<size_t>(kMaxQuadsPerBatch) * 4) {
     _targets.push_back({0, 1, 1, Mat4(), {}, nullptr});
 }
 
 void Renderer::createBuffers() {
     GLStateCache& gl = GLStateCache::instance();
-    GLuint names[2] = {0, 0};
-    glGenBuffers(2, names);
+    GLuint names[3] = {0, 0, 0};
+    glGenBuffers(3, names);
     _vertexBuffer.reset(names[0]);
     _indexBuffer.reset(names[1]);
+    _quadDataBuffer.reset(names[2]);
+    _quadDataEnabled = false;
 
     // Every batch uses the same quad-to-triangle pattern, so the indices are made once.
     std::vector<GLushort> indices(static_cast<size_t>(kMaxQuadsPerBatch) * 6);
@@ -50,8 +52,10 @@ void Renderer::createBuffers() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                  indices.data(), GL_STATIC_DRAW);
 
-    // The vertex layout never changes and only this buffer feeds it, so the attribute
+    // The vertex layout never changes and only these buffers feed it, so the attribute
     // pointers are set once.
+    gl.bindArrayBuffer(_quadDataBuffer.get());
+    glVertexAttribPointer(GLProgram::kAttribQuadData, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     gl.bindArrayBuffer(_vertexBuffer.get());
     const auto stride = static_cast<GLsizei>(sizeof(V2F_C4B_T2F));
     glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
@@ -161,6 +165,10 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgramState* sta
         _batchVersion = version;
         _batchBlend = blend;
     }
+    if (state->getGLProgram()->readsQuadData()) {
+        Vec2* corners = &_batchQuadData[_batchCount * 4];
+        corners[0] = corners[1] = corners[2] = corners[3] = _quadData;
+    }
     _batch[_batchCount++] = quad;
 }
 
@@ -185,6 +193,20 @@ void Renderer::drawBatch() {
     _batchState->apply(_targets.back().projection);
     gl.bindTexture(0, _batchTexture->getName());
     gl.setBlend(_batchBlend);
+    const bool quadData = _batchState->getGLProgram()->readsQuadData();
+    if (quadData) {
+        gl.bindArrayBuffer(_quadDataBuffer.get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_batchCount * 4 * sizeof(Vec2)),
+                     _batchQuadData.data(), GL_STREAM_DRAW);
+    }
+    if (quadData != _quadDataEnabled) {
+        _quadDataEnabled = quadData;
+        if (quadData) {
+            glEnableVertexAttribArray(GLProgram::kAttribQuadData);
+        } else {
+            glDisableVertexAttribArray(GLProgram::kAttribQuadData);
+        }
+    }
     gl.bindArrayBuffer(_vertexBuffer.get());
     gl.bindElementBuffer(_indexBuffer.get());
     // A fresh data store each batch, so the driver need not wait for the previous draw.
@@ -431,6 +453,7 @@ void Renderer::record(const Quad& quad, Texture2D* texture, GLProgramState* stat
     item.state = state->id();
     item.stateVersion = state->version();
     item.blend = blend;
+    if (state->getGLProgram()->readsQuadData()) item.quadData = _quadData;
     item.opaqueInputs = state != GLProgramState::getDefault() && state != _plainState;
     for (const PixelRect& texels : texture->changedDuring(_screenFrame)) {
         PixelRect shown;
@@ -543,6 +566,7 @@ size_t Renderer::drawBase() {
 
 void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area) {
     Target& screen = _targets.back();
+    const Vec2 quadData = _quadData;
     const std::vector<PixelRect> scissors = screen.scissors;
     {
         for (size_t i = begin; i < end; ++i) {
@@ -564,11 +588,13 @@ void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area) {
                     toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.tr.vertices),
                     toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.br.vertices)};
                 _pixelsFilled += coveredArea(corners, drawn);
+                _quadData = item.quadData;
                 addQuad(item.quad, _frameRefs[i].texture, _frameRefs[i].state, item.blend);
             }
         }
     }
     flush();
+    _quadData = quadData;
     screen.scissors = scissors;
     activateTop();
 }

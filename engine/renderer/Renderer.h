@@ -32,6 +32,11 @@ public:
     // Queues one quad. `state` null means the default sprite program. The texture and
     // state must stay alive until the next flush (the nodes that queue them own them).
     void addQuad(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend);
+    // Quads queued from now on carry `value` to programs that read a_quadData, until it
+    // is set again; (0, 0) to begin with. Such quads batch like any others: a value that
+    // differs from quad to quad costs no draw call, as a uniform would.
+    void setQuadData(const Vec2& value) { _quadData = value; }
+    const Vec2& getQuadData() const { return _quadData; }
     // Draws everything pending into the current target.
     void flush();
     // Draws what is pending and waits until the GL has finished every command.
@@ -168,6 +173,7 @@ private:
     void noteTargetChange(const PixelRect& pixels);
 
     std::vector<Quad> _batch;
+    std::vector<Vec2> _batchQuadData;  // four a quad, for programs that read it
     size_t _batchCount = 0;
     Texture2D* _batchTexture = nullptr;
     GLProgramState* _batchState = nullptr;
@@ -179,6 +185,9 @@ private:
     std::vector<Target> _targets;
     GLBuffer _vertexBuffer;
     GLBuffer _indexBuffer;
+    GLBuffer _quadDataBuffer;
+    bool _quadDataEnabled = false;
+    Vec2 _quadData;
     unsigned _drawCalls = 0;
     unsigned _quads = 0;
 

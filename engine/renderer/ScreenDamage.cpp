@@ -31,7 +31,8 @@ bool sameDrawing(const ScreenItem& a, const ScreenItem& b) {
                a.clearColor.b == b.clearColor.b && a.clearColor.a == b.clearColor.a;
     }
     return a.texture == b.texture && a.state == b.state && a.stateVersion == b.stateVersion &&
-           a.blend == b.blend && sameVertex(a.quad.tl, b.quad.tl) && sameVertex(a.quad.bl, b.quad.bl) &&
+           a.blend == b.blend && a.quadData.x == b.quadData.x && a.quadData.y == b.quadData.y &&
+           sameVertex(a.quad.tl, b.quad.tl) && sameVertex(a.quad.bl, b.quad.bl) &&
            sameVertex(a.quad.tr, b.quad.tr) && sameVertex(a.quad.br, b.quad.br);
 }
 

@@ -16,6 +16,7 @@ struct ScreenItem {
     uint64_t state = 0;    // GLProgramState id
     uint64_t stateVersion = 0;
     BlendFunc blend{1, 0};
+    Vec2 quadData;  // for programs that read it, else (0, 0)
     Color4F clearColor;
     bool isClear = false;
     // Drawn with a program whose inputs the frame cannot see (textures of its own):
