@@ -59,6 +59,11 @@ def main():
                 show[r["name"]] = f"{prefix}/model/{a.model}/{r['name']}.png"
         if a.armature == "MAKE":
             show["lipstick"] = f"make2/lipstick/{a.model}/0.png"
+    # Bones the idle movement starts hidden (alpha 0 at its first frame) stay out, as on screen.
+    for track in (arm.get("movements") or [{}])[0].get("bones", []):
+        first = min(track["frames"], key=lambda f: f["frame"])
+        if first.get("alpha", 255) == 0:
+            hide.add(track["name"])
     hide.update(a.hide)
     for kv in a.show:
         k, v = kv.split("=", 1)

@@ -9,7 +9,8 @@ INSERT INTO make (id, name, aliasname, ishide, isinit, isinitshow, bonecount, ty
   (6, 'eyes', '', 0, 0, 1, 1, 0),
   (7, 'lens', '', 0, 0, 1, 1, 0),
   (8, 'eyelash', '', 0, 0, 1, 1, 0),
-  (9, 'eyebrow', '', 0, 0, 1, 1, 0);
+  (9, 'eyebrow', '', 0, 0, 1, 1, 0),
+  (10, 'smile', '', 0, 0, 1, 1, 0);
 
 -- operationtype: 1 paints the colour where the brush goes, 2 swaps the bone's picture,
 -- 4 places a draggable decoration. isshowicon 2 lets the decorations be dragged about.

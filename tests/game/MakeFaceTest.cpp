@@ -10,6 +10,7 @@
 #include "Utils/UserManager.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/armature/Bone.h"
 #include "engine/base/FileUtils.h"
 #include "engine/renderer/Image.h"
 
@@ -87,6 +88,9 @@ TEST_F(MakeTest, SheHoldsStillUnderTheBrushAndSmilesAtTheFinishedLook) {
     pickTool(kLipstick);
     seconds(2.0);
     ASSERT_FALSE(animation->isPaused());
+    ASSERT_NE(_make->getArmature()->getBone("smile"), nullptr);
+    EXPECT_EQ(_make->getArmature()->getBone("smile")->getTweenAlpha(), 0)
+        << "she smiles before her look is done";
     // Down on the held tool: she stands at her loop's first, open-eyed frame until it lifts.
     const engine::Vec2 home = _make->getToolHome();
     down(home.x, home.y);
@@ -107,4 +111,9 @@ TEST_F(MakeTest, SheHoldsStillUnderTheBrushAndSmilesAtTheFinishedLook) {
     frames(1);
     EXPECT_EQ(_make->getFace().playing(), "happy");
     EXPECT_EQ(animation->getCurrentMovementID(), "happy");
+    // Her lips part: the smile bone, hidden all along, shows.
+    engine::Bone* smile = _make->getArmature()->getBone("smile");
+    ASSERT_NE(smile, nullptr);
+    frames(10);
+    EXPECT_EQ(smile->getTweenAlpha(), 255);
 }

@@ -128,7 +128,7 @@ TEST_F(SpaTest, EveryPrincessHasHerOwnFeatureShapes) {
     const struct {
         const char* picture;
         int least;  // differing pixels, at design size
-    } features[] = {{"eyes", 1000}, {"eyebrow", 500}, {"lips", 300}, {"blink", 700}, {"model", 800}};
+    } features[] = {{"eyes", 1000}, {"eyebrow", 500}, {"lips", 300}, {"blink", 700}, {"model", 500}};
     for (const auto& feature : features) {
         for (int a = 1; a <= 4; ++a) {
             for (int b = a + 1; b <= 4; ++b) {

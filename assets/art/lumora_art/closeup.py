@@ -251,6 +251,7 @@ def make_model(reg, n, m):
     picture(reg, f"make2/model/{n}/lens.png", "eyes", lambda s: P.iris(s, m))
     picture(reg, f"make2/model/{n}/eyelash.png", "eyes", lambda s: P.lash_line(s, f=f))
     picture(reg, f"make2/model/{n}/eyebrow.png", "brows", lambda s: P.own_brows(s, m))
+    picture(reg, f"make2/model/{n}/smile.png", "lips", lambda s: P.parted_smile(s, m))
 
 
 LIPSTICK = ["#e98a9a", "#e0245e", "#ff5f7e", "#c2185b", "#ff8a65", "#9c2750", "#f06292", "#b0306a"]

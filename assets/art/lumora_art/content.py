@@ -115,7 +115,8 @@ MAKE_LAYERS = [
     ("model", "full", None), ("blush", "cheeks", ""), ("facepaint", "face", ""), ("glitter", "face", ""),
     ("nose", "nose", None), ("lips", "lips", None), ("lipstick", "lips", ""), ("eyeshadow", "lids", ""),
     ("eyes", "eyes", None), ("lens", "eyes", None), ("eyeliner", "eyes", ""), ("eyelash", "eyes", None),
-    ("eyebrow", "brows", None), ("hair", "full", None), ("sticker", "dot", ""), ("gem", "dot", ""),
+    ("eyebrow", "brows", None), ("smile", "lips", None), ("hair", "full", None), ("sticker", "dot", ""),
+    ("gem", "dot", ""),
 ]
 
 # She blinks by squashing her open eye away, so the eyeshadow under it shows on the lid, and by
@@ -124,7 +125,8 @@ MAKE_BLINK = [("eyes", 0.02, 12.0), ("lens", 0.02, 12.0), ("eyeliner", -0.3, 12.
 
 
 # Her make-up is painted on the face bones, so her joy when the look is done moves them
-# rather than changing their pictures: smiling eyes, raised brows, lifted cheeks, a wider mouth.
+# rather than changing their pictures: smiling eyes, raised brows, lifted cheeks, a wider mouth
+# whose lips part (the "smile" bone, hidden but in this movement).
 def _pose(bone, **pose):
     return {"name": bone, "frames": [{"frame": 0}, {"frame": 8, **pose}, {"frame": 66, **pose}, {"frame": 84}]}
 
@@ -132,6 +134,8 @@ def _pose(bone, **pose):
 MAKE_HAPPY = armature.once("happy", 84, [_pose(b, y=3, scY=0.8) for b in ("eyes", "lens", "eyeliner", "eyelash")] +
                            [_pose("eyeshadow", y=2, scY=0.92), _pose("eyebrow", y=7), _pose("blush", y=5),
                             _pose("lips", scX=1.1, scY=0.94), _pose("lipstick", scX=1.1, scY=0.94),
+                            {"name": "smile", "frames": [{"frame": 0, "alpha": 0}, {"frame": 8, "alpha": 255, "scX": 1.1},
+                                                         {"frame": 66, "alpha": 255, "scX": 1.1}, {"frame": 84, "alpha": 0}]},
                             {"name": "root", "frames": [{"frame": 0}, {"frame": 8, "y": 6}, {"frame": 22}, {"frame": 84}]}])
 
 
@@ -258,4 +262,5 @@ def make(reg, db, out):
         pic = pic if pic else (BLANK if pic == "" else f"make2/model/1/{name}.png")
         layers.append((name, [display(window, pic)]))
     blink = [armature.squash_blink(bone, scale=k, drop=d) for bone, k, d in MAKE_BLINK]
-    return armature.export("KAVO1041_MAKE", layers, blink, [MAKE_HAPPY])
+    hidden = [{"name": "smile", "frames": [{"frame": 0, "alpha": 0}]}]
+    return armature.export("KAVO1041_MAKE", layers, blink + hidden, [MAKE_HAPPY])

@@ -19,7 +19,7 @@ Clothes fit through the lines below: tops cover the torso from their neckline to
 TOP_HEM, bottoms from at most WAIST_TOP down, so a top and a bottom always overlap."""
 import re
 
-from .svg import OUTLINE, darker, ellipse, fmt, g, path, lighter
+from .svg import OUTLINE, ellipse, g, path, lighter
 from . import princess as P
 
 S = 0.28
@@ -144,19 +144,5 @@ SMILE_WINDOW = (round(SMILE_AT[0]), round(SMILE_AT[1]), 40, 20)
 
 
 def smile(s, m):
-    """Her lips parting in a smile on the stage, laid over the dressed picture: a small open
-    mouth inside her lips, so the lipstick the player painted still frames it, and the
-    corners lifted."""
-    x, y = P.LIPS
-    w = m["face"]["lips"]["w"]
-    o = w * 0.62
-    mouth = (f"M{fmt(x - o)},{y} Q{x},{y + 3} {fmt(x + o)},{y} Q{fmt(x + o * 0.7)},{y + 13} {x},{y + 13} "
-             f"Q{fmt(x - o * 0.7)},{y + 13} {fmt(x - o)},{y} Z")
-    clip = s.clip(path(mouth, fill="#000"))
-    corners = (f"M{fmt(x - w - 5)},{y - 6} Q{fmt(x - w - 2)},{y - 1} {fmt(x - w + 2)},{y + 1} "
-               f"M{fmt(x + w + 5)},{y - 6} Q{fmt(x + w + 2)},{y - 1} {fmt(x + w - 2)},{y + 1}")
-    return g([path(mouth, fill="#6e2434"),
-              g([path(f"M{fmt(x - o)},{y - 2} Q{x},{y + 3} {fmt(x + o)},{y - 2} L{fmt(x + o)},{y + 4} "
-                      f"Q{x},{y + 8} {fmt(x - o)},{y + 4} Z", fill="#ffffff")], clip_path=clip),
-              path(mouth, stroke=darker(m["lips"], 0.45), sw=3),
-              path(corners, stroke=darker(m["shade"], 0.2), sw=3.5)], transform=MAP)
+    """Her lips parting in a smile on the stage, laid over the dressed picture."""
+    return g(P.parted_smile(s, m), transform=MAP)

@@ -163,6 +163,10 @@ def eye_whites(s, m):
         out.append(path(eye_shape(cx, cy, side, f), fill=wf, stroke=LINE, sw=2))
         P = faces.eye_mapper(f, cx, cy, side)
         out.append(path(f"M{P(-40, 28)} Q{P(-10, 44)} {P(20, 36)}", stroke=m["shade"], sw=2.5, opacity=0.9))
+        # Little lashes under the lower lid, from the outer corner in.
+        for i in range(f["eye"]["under"]):
+            bx, by = -44 + i * 11, 24 + i * 5
+            out.append(path(f"M{P(bx, by)} L{P(bx - 6, by + 9)}", stroke=LINE, sw=2.6))
     return g(out)
 
 
@@ -297,6 +301,25 @@ def smile_lips(s, m):
               path(f"M{fmt(x - w - 6)},{y - 12} Q{fmt(x - w - 2)},{y - 7} {fmt(x - w + 1)},{y - 5} "
                    f"M{fmt(x + w + 6)},{y - 12} Q{fmt(x + w + 2)},{y - 7} {fmt(x + w - 1)},{y - 5}",
                    stroke=darker(m["shade"], 0.1), sw=2.5)])
+
+
+def parted_smile(s, m):
+    """Her lips parting in a smile, to lie over lips she may have painted: a small open mouth
+    inside her lips, so the lipstick still frames it, and the corners lifted."""
+    x, y = LIPS
+    y += 2
+    w = face_of(m)["lips"]["w"]
+    o = w * 0.62
+    mouth = (f"M{fmt(x - o)},{y} Q{x},{y + 3} {fmt(x + o)},{y} Q{fmt(x + o * 0.7)},{y + 13} {x},{y + 13} "
+             f"Q{fmt(x - o * 0.7)},{y + 13} {fmt(x - o)},{y} Z")
+    clip = s.clip(path(mouth, fill="#000"))
+    corners = (f"M{fmt(x - w - 5)},{y - 6} Q{fmt(x - w - 2)},{y - 1} {fmt(x - w + 2)},{y + 1} "
+               f"M{fmt(x + w + 5)},{y - 6} Q{fmt(x + w + 2)},{y - 1} {fmt(x + w - 2)},{y + 1}")
+    return g([path(mouth, fill="#6e2434"),
+              g([path(f"M{fmt(x - o)},{y - 2} Q{x},{y + 3} {fmt(x + o)},{y - 2} L{fmt(x + o)},{y + 4} "
+                      f"Q{x},{y + 8} {fmt(x - o)},{y + 4} Z", fill="#ffffff")], clip_path=clip),
+              path(mouth, stroke=darker(m["lips"], 0.45), sw=3),
+              path(corners, stroke=darker(m["shade"], 0.2), sw=3.5)])
 
 
 def wince_lips(s, m):
