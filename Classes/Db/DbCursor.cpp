@@ -77,8 +77,3 @@ long long DbCursor::getInt64Column(int index) const {
     if (isNull(index)) return 0;
     return sqlite3_column_int64(_statement.get(), index);
 }
-
-void DbCursor::finalize() {
-    _statement.reset();
-    _hasRow = false;
-}

@@ -39,8 +39,6 @@ public:
     // True when the value at `index` is NULL, or there is no such value.
     bool isNull(int index) const;
 
-    void finalize();
-
 private:
     // The column index for a read, or -1 (reported) when the cursor has no row or the
     // result has no such column.

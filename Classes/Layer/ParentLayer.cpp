@@ -1,11 +1,9 @@
 #include "Layer/ParentLayer.h"
 
-#include "engine/actions/Actions.h"
 #include "engine/nodes/LayerColor.h"
 
 namespace {
 constexpr uint8_t kVeilOpacity = 180;
-constexpr float kUnlockSeconds = 1.0f;
 }  // namespace
 
 bool ParentLayer::init() {
@@ -18,8 +16,3 @@ bool ParentLayer::init() {
 }
 
 void ParentLayer::onKeyReleasedCallBack(int keyCode, engine::Event* event) {}
-
-void ParentLayer::stopMenuTouch() {
-    runAction(engine::Sequence::create(engine::DelayTime::create(kUnlockSeconds),
-                                       engine::CallFunc::create([this] { enableMenu(); })));
-}

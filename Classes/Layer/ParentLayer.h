@@ -18,11 +18,6 @@ public:
     // Every key released while this popup is open; does nothing here.
     virtual void onKeyReleasedCallBack(int keyCode, engine::Event* event);
 
-    // Clears the button lock after 1.0 s (it does not set it).
-    void stopMenuTouch();
-    void enableMenu() { _buttonLocked = false; }
-    bool isButtonLocked() const { return _buttonLocked; }
-
 protected:
     ParentLayer() = default;
 

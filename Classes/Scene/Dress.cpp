@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <new>
 
-#include "Db/Category1.h"
 #include "Db/DataManager.h"
 #include "Db/SqlText.h"
 #include "Layer/DialogLayer.h"
@@ -25,7 +24,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Layer.h"
-#include "engine/nodes/MenuItem.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -81,9 +79,6 @@ Dress::~Dress() {
     // A capture whose show never came (the scene went another way) still holds its canvas.
     engine::releaseAndNull(_canvas);
     engine::releaseAndNull(_makeupShrunk);
-    engine::releaseAndNull(_category);
-    engine::releaseAndNull(_com);
-    engine::releaseAndNull(_selMenuItem);
 }
 
 bool Dress::init() {
@@ -434,16 +429,4 @@ void Dress::dialogOk(int type) {
 
 void Dress::forgetArmatureFile() {
     engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(_armatureFile);
-}
-
-void Dress::setCategory(Category1* category) {
-    engine::assignRetained(_category, category);
-}
-
-void Dress::setCom(Clothes* com) {
-    engine::assignRetained(_com, com);
-}
-
-void Dress::setSelMenuItem(engine::MenuItem* item) {
-    engine::assignRetained(_selMenuItem, item);
 }

@@ -8,13 +8,10 @@
 #include "Scene/ParentScene.h"
 #include "engine/base/Vector.h"
 
-class Category1;
-
 namespace engine {
 class Armature;
 class Layer;
 class ListView;
-class MenuItem;
 class RenderTexture;
 class Scene;
 class Sprite;
@@ -60,13 +57,6 @@ public:
     void resetAction() override;
     void saveAction() override {}
     void dialogOk(int type) override;
-
-    virtual Category1* getCategory() const { return _category; }
-    virtual void setCategory(Category1* category);
-    virtual Clothes* getCom() const { return _com; }
-    virtual void setCom(Clothes* com);
-    virtual engine::MenuItem* getSelMenuItem() const { return _selMenuItem; }
-    virtual void setSelMenuItem(engine::MenuItem* item);
 
     // From the icon chooser: puts item `index` of the play state's category on.
     void iconLayerBack(long index) override;
@@ -136,8 +126,5 @@ private:
     engine::RenderTexture* _canvas = nullptr;        // retained from capture to the scene change
     engine::Sprite* _makeupFace = nullptr;           // child of the container
     engine::RenderTexture* _makeupShrunk = nullptr;  // retained: the picture _makeupFace shows
-    Category1* _category = nullptr;                  // retained
-    Clothes* _com = nullptr;                         // retained
-    engine::MenuItem* _selMenuItem = nullptr;        // retained
     bool _capturePending = false;
 };

@@ -1,7 +1,5 @@
 #include "Scene/ParentScene.h"
 
-#include <cstdio>
-
 #include "Layer/DialogLayer.h"
 #include "Layer/ToastLayer.h"
 #include "Utils/ZRVisibleRect.h"
@@ -11,7 +9,6 @@
 #include "engine/base/EventListenerKeyboard.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
-#include "engine/base/Random.h"
 #include "engine/base/UserDefault.h"
 #include "engine/nodes/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
@@ -298,12 +295,6 @@ void ParentScene::stopUseSound() {
     if (_useSoundId == 0) return;
     engine::AudioEngine::getInstance()->stopEffect(_useSoundId);
     _useSoundId = 0;
-}
-
-void ParentScene::petSound(float dt) {
-    char file[32];
-    std::snprintf(file, sizeof file, "animal_dog%u_kavo.mp3", engine::Random::randomUint32() % 5 + 1);
-    engine::AudioEngine::getInstance()->playEffect(file);
 }
 
 void ParentScene::onExit() {

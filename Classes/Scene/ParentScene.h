@@ -98,8 +98,6 @@ public:
     // Stops the use sound, if one plays.
     void stopUseSound();
     unsigned getUseSoundId() const { return _useSoundId; }
-    // One of the dog barks "animal_dog%d_kavo.mp3" (1 to 5).
-    void petSound(float dt);
 
     void onExit() override;
 

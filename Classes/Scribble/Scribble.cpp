@@ -5,7 +5,6 @@
 #include "Scribble/ScribbleAssert.h"
 #include "Scribble/ScribbleShaders.h"
 #include "engine/base/Log.h"
-#include "engine/base/NotificationCenter.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
@@ -303,16 +302,4 @@ bool Scribble::targetOnCanvasGrid(RenderTexture* canvas) const {
 void Scribble::antiAliasing(RenderTexture* canvas) {
     SCRIBBLE_ASSERT(canvas, "canvas can not be null", kFile);
     if (canvas) canvas->getSprite()->getTexture()->setAntiAliasTexParameters();
-}
-
-void Scribble::disAntiAliasing(RenderTexture* canvas) {
-    SCRIBBLE_ASSERT(canvas, "canvas can not be null", kFile);
-    if (canvas) canvas->getSprite()->getTexture()->setAliasTexParameters();
-}
-
-void Scribble::removeTargetObserver(RenderTexture* canvas) {
-    if (!canvas) return;
-    engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
-    center->removeObserver(canvas, "event_come_to_background");
-    center->removeObserver(canvas, "event_come_to_foreground");
 }

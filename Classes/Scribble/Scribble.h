@@ -98,11 +98,8 @@ public:
     void paint(engine::RenderTexture* canvas, const engine::Vec2& from, const engine::Vec2& to);
     void paint(engine::RenderTexture* canvas, const std::vector<engine::Vec2>& points);
 
-    // Linear (antiAliasing) or nearest (disAntiAliasing) filtering of the canvas texture.
+    // Linear filtering of the canvas texture (it starts nearest).
     void antiAliasing(engine::RenderTexture* canvas);
-    void disAntiAliasing(engine::RenderTexture* canvas);
-    // Stops the engine from keeping the canvas across the app going to the background.
-    void removeTargetObserver(engine::RenderTexture* canvas);
 
 protected:
     // Step A of both painters: builds the program from `fragmentSource` and installs it.

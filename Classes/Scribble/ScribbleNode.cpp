@@ -59,10 +59,6 @@ void ScribbleNode::antiAliasing() {
     _scribble->antiAliasing(_canvas);
 }
 
-void ScribbleNode::disAntiAliasing() {
-    _scribble->disAntiAliasing(_canvas);
-}
-
 bool ScribbleNode::useBrush(const std::string& path, Scribble::BrushType type) {
     engine::logDebug("Warning: Dot use this function frequently");
     if (path.empty()) return false;

@@ -41,9 +41,8 @@ public:
     // Owned by this node.
     Scribble* getScribble() const { return _scribble.get(); }
 
-    // Linear or nearest (the default) filtering of the canvas when it is shown.
+    // Linear filtering of the canvas when it is shown (it starts nearest).
     void antiAliasing();
-    void disAntiAliasing();
 
     // The picture `path` (through the texture cache) becomes the brush and `type` the
     // brush type. False, with nothing changed, for an empty path or a picture that cannot

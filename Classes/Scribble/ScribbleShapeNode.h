@@ -19,11 +19,6 @@ public:
     // Owned by this node.
     ScribbleShape* getScribble() const;
 
-    // A new sprite of picture `path` at `position` (canvas picture space; default the
-    // canvas centre) becomes the shape. Shapes are not cached. False when the picture
-    // cannot be loaded (the shape stays as it was).
-    bool setShape(const std::string& path, const engine::Vec2& position);
-    bool setShape(const std::string& path);
     // Later dabs use this colour (RGBA, 0..1) until a target picture is given again.
     bool useTargetColor(const engine::Color4F& color);
 

@@ -24,16 +24,6 @@ void Show::update(float) {
     if (_target) _target->setVisible(true);
 }
 
-Hide* Hide::create() {
-    return finishCreate(new Hide());
-}
-Hide* Hide::clone() const {
-    return create();
-}
-void Hide::update(float) {
-    if (_target) _target->setVisible(false);
-}
-
 RemoveSelf* RemoveSelf::create(bool cleanup) {
     auto* action = new RemoveSelf();
     action->_cleanup = cleanup;

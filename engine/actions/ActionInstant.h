@@ -31,14 +31,6 @@ public:
     void update(float progress) override;
 };
 
-// Makes the target invisible.
-class Hide : public ActionInstant {
-public:
-    static Hide* create();
-    Hide* clone() const override;
-    void update(float progress) override;
-};
-
 // Removes the target from its parent, cleaning it up unless told otherwise.
 class RemoveSelf : public ActionInstant {
 public:

@@ -28,10 +28,6 @@ void ScaleTo::update(float progress) {
     if (_target) _target->setScale(_startX + _deltaX * progress, _startY + _deltaY * progress);
 }
 
-ScaleBy* ScaleBy::create(float duration, float factor) {
-    return create(duration, factor, factor);
-}
-
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     return finishCreate(new ScaleBy(duration, factorX, factorY));
 }

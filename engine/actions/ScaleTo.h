@@ -25,7 +25,6 @@ protected:
 // Multiplies the target's scales by given factors.
 class ScaleBy : public ScaleTo {
 public:
-    static ScaleBy* create(float duration, float factor);
     static ScaleBy* create(float duration, float factorX, float factorY);
     ScaleBy* clone() const override;
     void startWithTarget(Node* target) override;

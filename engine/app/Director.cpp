@@ -91,14 +91,6 @@ float Director::getRenderScale() const {
     return std::max(std::max(_view->getScaleX(), _view->getScaleY()), 0.01f);
 }
 
-Size Director::getVisibleSize() const {
-    return _view ? _view->getVisibleSize() : getWinSize();
-}
-
-Vec2 Director::getVisibleOrigin() const {
-    return _view ? _view->getVisibleOrigin() : Vec2();
-}
-
 // --- scenes ---
 
 void Director::runWithScene(Scene* scene) {

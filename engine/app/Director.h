@@ -35,9 +35,6 @@ public:
 
     // The design resolution size (the world's size in points); (0, 0) without a view.
     Size getWinSize() const override;
-    // The part of the world the screen shows; the whole window size without a view.
-    Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const;
     // Pixels per point of render targets; 1 by default.
     void setContentScaleFactor(float scale) { SceneServices::instance().setContentScaleFactor(scale); }
     float getContentScaleFactor() const { return SceneServices::instance().getContentScaleFactor(); }

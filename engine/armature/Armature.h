@@ -43,8 +43,6 @@ public:
 
     // Recomputes every bone's armature transform from its pose.
     void updateBoneTransforms();
-    // Bone draw order changed (a bone's z-order was set).
-    void setBoneOrderDirty() { _orderDirty = true; }
 
     void update(float dt) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;

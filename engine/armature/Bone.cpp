@@ -68,12 +68,6 @@ Bone::~Bone() {
     for (Display& display : _displays) display.node->release();
 }
 
-void Bone::setLocalZOrder(int zOrder) {
-    if (zOrder == _zOrder) return;
-    _zOrder = zOrder;
-    if (_armature) _armature->setBoneOrderDirty();
-}
-
 void Bone::addDisplay(const std::string& picture, int index) {
     BaseData identity;
     putDisplay(makePictureSprite(picture, identity, _armature ? _armature->getName() : std::string()),

@@ -42,7 +42,6 @@ public:
     void setParentBone(Bone* parent) { _parent = parent; }
 
     // Drawing order among the armature's bones: lower first, ties in export order.
-    void setLocalZOrder(int zOrder);
     int getLocalZOrder() const { return _zOrder; }
 
     // Whether the bone's display is drawn. Bones below it are not affected.

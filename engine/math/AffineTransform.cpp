@@ -16,10 +16,6 @@ AffineTransform AffineTransform::inverse() const {
     return make(d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv);
 }
 
-AffineTransform AffineTransform::translate(float x, float y) const {
-    return concat(make(1, 0, 0, 1, x, y));
-}
-
 Rect AffineTransform::applyToRect(const Rect& r) const {
     Vec2 p[4] = {apply({r.getMinX(), r.getMinY()}), apply({r.getMaxX(), r.getMinY()}),
                  apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};

@@ -79,23 +79,11 @@ void Label::setTextColor(const Color4B& color) {
     refresh();
 }
 
-void Label::setAlignment(TextHAlignment hAlignment) {
-    setAlignment(hAlignment, _vAlignment);
-}
-
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
     if (hAlignment == _hAlignment && vAlignment == _vAlignment) return;
     _hAlignment = hAlignment;
     _vAlignment = vAlignment;
     refresh();
-}
-
-void Label::setHorizontalAlignment(TextHAlignment hAlignment) {
-    setAlignment(hAlignment, _vAlignment);
-}
-
-void Label::setVerticalAlignment(TextVAlignment vAlignment) {
-    setAlignment(_hAlignment, vAlignment);
 }
 
 void Label::setDimensions(float width, float height) {
@@ -109,28 +97,6 @@ void Label::setMaxLineWidth(float width) {
     width = std::max(width, 0.f);
     if (width == _maxLineWidth) return;
     _maxLineWidth = width;
-    refresh();
-}
-
-void Label::enableOutline(const Color4B& color, float size) {
-    if (color == _outlineColor && size == _outlineSize) return;
-    _outlineColor = color;
-    _outlineSize = std::max(size, 0.f);
-    refresh();
-}
-
-void Label::enableShadow(const Color4B& color, const Size& offset) {
-    if (_shadow && color == _shadowColor && offset == _shadowOffset) return;
-    _shadow = true;
-    _shadowColor = color;
-    _shadowOffset = offset;
-    refresh();
-}
-
-void Label::disableEffect() {
-    if (!_shadow && _outlineSize == 0.f) return;
-    _shadow = false;
-    _outlineSize = 0.f;
     refresh();
 }
 
@@ -156,12 +122,6 @@ void Label::refresh() {
     style.boxHeight = toPixels(_dimensions.height, scale);
     style.hAlignment = _hAlignment;
     style.vAlignment = _vAlignment;
-    style.outlineSize = _outlineSize > 0.f ? std::max(toPixels(_outlineSize, scale), 1) : 0;
-    style.outlineColor = _outlineColor;
-    style.shadow = _shadow;
-    style.shadowDx = toPixels(_shadowOffset.width, scale);
-    style.shadowDy = -toPixels(_shadowOffset.height, scale);
-    style.shadowColor = _shadowColor;
 
     TextBitmap bitmap;
     if (style.fontPath.empty()) {

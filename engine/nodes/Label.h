@@ -42,10 +42,7 @@ public:
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return _textColor; }
 
-    void setAlignment(TextHAlignment hAlignment);
     void setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);
-    void setHorizontalAlignment(TextHAlignment hAlignment);
-    void setVerticalAlignment(TextVAlignment vAlignment);
     TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
     TextVAlignment getVerticalAlignment() const { return _vAlignment; }
 
@@ -58,12 +55,6 @@ public:
     // the label is then as wide as its longest line.
     void setMaxLineWidth(float width);
     float getMaxLineWidth() const { return _maxLineWidth; }
-
-    // An outline of `size` points around the glyphs.
-    void enableOutline(const Color4B& color, float size);
-    // A copy of the glyphs under the text, moved by `offset` points (y up).
-    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2.f, -2.f));
-    void disableEffect();
 
     // Lines of the current layout; 0 for empty text or a missing font.
     int getStringNumLines() const { return _lineCount; }
@@ -88,11 +79,6 @@ private:
     TextVAlignment _vAlignment = TextVAlignment::TOP;
     Size _dimensions;
     float _maxLineWidth = 0.f;
-    float _outlineSize = 0.f;
-    Color4B _outlineColor = {0, 0, 0, 255};
-    bool _shadow = false;
-    Color4B _shadowColor = {0, 0, 0, 128};
-    Size _shadowOffset;
 
     bool _batchingChanges = false;
     bool _fontUsable = false;

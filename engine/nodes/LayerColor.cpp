@@ -5,10 +5,6 @@
 
 namespace engine {
 
-LayerColor* LayerColor::create() {
-    return create(Color4B(0, 0, 0, 0));
-}
-
 LayerColor* LayerColor::create(const Color4B& color) {
     const Size size = SceneServices::instance().getWinSize();
     return create(color, size.width, size.height);

@@ -11,8 +11,7 @@ namespace engine {
 // node's opacity.
 class LayerColor : public Layer {
 public:
-    // Transparent black, window-sized. Auto-released; null on failure.
-    static LayerColor* create();
+    // Window-sized. Auto-released; null on failure.
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float width, float height);
 

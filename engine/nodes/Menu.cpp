@@ -22,10 +22,6 @@ bool isShownWithAncestors(const Node* node) {
 
 }  // namespace
 
-Menu* Menu::create() {
-    return createWithArray(Vector<MenuItem*>());
-}
-
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {
     Vector<MenuItem*> list;
     for (MenuItem* item : items) list.pushBack(item);

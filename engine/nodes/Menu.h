@@ -23,7 +23,6 @@ class Menu : public Layer {
 public:
     // Items may be null (skipped), so a list may end in nullptr. Auto-released; never
     // null.
-    static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
     template <class... Items>
     static Menu* create(MenuItem* first, Items... rest) {

@@ -4,12 +4,6 @@
 
 namespace engine {
 
-MenuItem* MenuItem::create(const Callback& callback) {
-    auto* item = new MenuItem();
-    item->_callback = callback;
-    return finishCreate(item, item->init());
-}
-
 MenuItem::MenuItem() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
@@ -21,17 +15,6 @@ void MenuItem::activate() {
     Callback callback = _callback;
     callback(this);
     release();
-}
-
-Rect MenuItem::rect() const {
-    return getBoundingBox();
-}
-
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
-                                       const Callback& callback) {
-    if (!normal) return nullptr;
-    auto* item = new MenuItemSprite();
-    return finishCreate(item, item->initWithNodes(normal, selected, disabled, callback));
 }
 
 bool MenuItemSprite::initWithNodes(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
@@ -108,18 +91,6 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 
 Sprite* MenuItemImage::spriteFor(const std::string& file) {
     return file.empty() ? nullptr : Sprite::create(file);
-}
-
-void MenuItemImage::setNormalImageFile(const std::string& file) {
-    setNormalImage(spriteFor(file));
-}
-
-void MenuItemImage::setSelectedImageFile(const std::string& file) {
-    setSelectedImage(spriteFor(file));
-}
-
-void MenuItemImage::setDisabledImageFile(const std::string& file) {
-    setDisabledImage(spriteFor(file));
 }
 
 }  // namespace engine

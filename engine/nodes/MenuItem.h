@@ -20,9 +20,6 @@ class MenuItem : public Node {
 public:
     using Callback = std::function<void(Ref* sender)>;
 
-    // An item with no picture. Auto-released; never null.
-    static MenuItem* create(const Callback& callback = nullptr);
-
     void setCallback(const Callback& callback) { _callback = callback; }
     // Calls the callback when the item is enabled.
     virtual void activate();
@@ -31,8 +28,6 @@ public:
     bool isSelected() const { return _selected; }
     virtual void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
-    // The item's rectangle in its parent's space (its bounding box).
-    Rect rect() const;
 
 protected:
     MenuItem();
@@ -56,10 +51,6 @@ private:
 // node's.
 class MenuItemSprite : public MenuItem {
 public:
-    // Null when `normal` is null. Auto-released.
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr,
-                                  const Callback& callback = nullptr);
-
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);
@@ -103,11 +94,6 @@ public:
                                  const std::string& disabledFile, T* target, void (T::*handler)(Ref*)) {
         return create(normalFile, selectedFile, disabledFile, bind(target, handler));
     }
-
-    // Replace one picture; an empty name removes it (the normal one is then empty).
-    void setNormalImageFile(const std::string& file);
-    void setSelectedImageFile(const std::string& file);
-    void setDisabledImageFile(const std::string& file);
 
 private:
     MenuItemImage() = default;

@@ -7,7 +7,6 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
-#include "engine/base/Touch.h"
 #include "engine/nodes/EventDispatcher.h"
 #include "engine/nodes/SceneHost.h"
 #include "engine/renderer/GLProgram.h"
@@ -244,11 +243,6 @@ void Node::setSkewX(float degrees) {
     transformChanged();
 }
 
-void Node::setSkewY(float degrees) {
-    _skewY = degrees;
-    transformChanged();
-}
-
 const AffineTransform& Node::getNodeToParentTransform() const {
     if (!_transformDirty || _transformFixed) return _transform;
     // Rotation turns the x axis by rotation skew Y and the y axis by rotation skew X,
@@ -275,10 +269,6 @@ void Node::setNodeToParentTransform(const AffineTransform& transform) {
     _transformUpdated = true;
 }
 
-AffineTransform Node::getParentToNodeTransform() const {
-    return getNodeToParentTransform().inverse();
-}
-
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
     for (const Node* p = _parent; p; p = p->_parent) t = p->getNodeToParentTransform().concat(t);
@@ -303,14 +293,6 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
-}
-
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
-    return convertToNodeSpace(touch->getLocation());
-}
-
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
-    return convertToNodeSpaceAR(touch->getLocation());
 }
 
 Rect Node::getBoundingBox() const {
@@ -443,10 +425,6 @@ void Node::schedule(const std::function<void(float)>& callback, const std::strin
     schedule(callback, 0.f, Scheduler::kRepeatForever, 0.f, key);
 }
 
-void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
-    schedule(callback, interval, Scheduler::kRepeatForever, 0.f, key);
-}
-
 void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
     if (!callback) return;
@@ -460,10 +438,6 @@ void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
 
 void Node::unschedule(const std::string& key) {
     _scheduler->unschedule(key, this);
-}
-
-bool Node::isScheduled(const std::string& key) const {
-    return _scheduler->isScheduled(key, const_cast<Node*>(this));
 }
 
 void Node::scheduleUpdateWithPriority(int priority) {
@@ -524,12 +498,6 @@ void Node::setGLProgram(GLProgram* program) {
     }
     if (_glProgramState && _glProgramState->getGLProgram() == program) return;
     setGLProgramState(sharedStateFor(program));
-}
-
-GLProgram* Node::getGLProgram() const {
-    if (_glProgramState) return _glProgramState->getGLProgram();
-    GLProgramState* fallback = GLProgramState::getDefault();
-    return fallback ? fallback->getGLProgram() : nullptr;
 }
 
 }  // namespace engine

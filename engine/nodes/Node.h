@@ -107,7 +107,6 @@ public:
     float getRotationSkewX() const { return _rotationSkewX; }
     float getRotationSkewY() const { return _rotationSkewY; }
     void setSkewX(float degrees);
-    void setSkewY(float degrees);
     float getSkewX() const { return _skewX; }
     float getSkewY() const { return _skewY; }
     virtual void setVisible(bool visible) { _visible = visible; }
@@ -117,7 +116,6 @@ public:
     // setNodeToParentTransform fixed it; any later property change rebuilds it again.
     virtual const AffineTransform& getNodeToParentTransform() const;
     virtual void setNodeToParentTransform(const AffineTransform& transform);
-    AffineTransform getParentToNodeTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -125,8 +123,6 @@ public:
     // As above, with node points measured from the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
-    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
-    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     // The content rectangle in the parent's space (smallest box around it).
     Rect getBoundingBox() const;
 
@@ -174,12 +170,10 @@ public:
     // Timers, keyed per node. They run only while the node is running and not paused;
     // the node is kept alive while its callback runs, so a callback may remove it.
     void schedule(const std::function<void(float)>& callback, const std::string& key);  // every frame
-    void schedule(const std::function<void(float)>& callback, float interval, const std::string& key);
     void schedule(const std::function<void(float)>& callback, float interval, unsigned repeat, float delay,
                   const std::string& key);
     void scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
-    bool isScheduled(const std::string& key) const;
     // Calls update(dt) every frame.
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
     void scheduleUpdateWithPriority(int priority);
@@ -204,8 +198,6 @@ public:
     void setGLProgramState(GLProgramState* state);
     GLProgramState* getGLProgramState() const { return _glProgramState; }
     void setGLProgram(GLProgram* program);
-    // The program the node draws with (the default sprite program when none was set).
-    GLProgram* getGLProgram() const;
 
     Scheduler* getScheduler() const { return _scheduler; }
     ActionManager* getActionManager() const { return _actionManager; }

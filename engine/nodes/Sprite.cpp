@@ -23,12 +23,6 @@ Sprite* Sprite::create(const std::string& file) {
     return finishCreate(sprite, sprite->initWithFile(file));
 }
 
-Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    auto* sprite = new Sprite();
-    return finishCreate(sprite,
-                        sprite->initWithTexture(TextureCache::getInstance()->addImage(file), rect, false));
-}
-
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     if (!texture) return nullptr;
     const Size size = texture->getContentSize();
@@ -129,16 +123,6 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     _unflippedOffset = frame->getOffset();
     setTexture(frame->getTexture());
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
-}
-
-bool Sprite::setSpriteFrame(const std::string& name) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame) {
-        logError("SPRITE: no sprite frame named %s", name.c_str());
-        return false;
-    }
-    setSpriteFrame(frame);
-    return true;
 }
 
 SpriteFrame* Sprite::getSpriteFrame() const {

@@ -22,10 +22,9 @@ class Sprite : public Node {
 public:
     // An empty sprite: no texture, draws nothing until given one. Auto-released.
     static Sprite* create();
-    // The picture `file` (through the texture cache), whole or a rectangle of it. Null,
-    // with one log line, when the picture cannot be loaded. Auto-released.
+    // The picture `file` (through the texture cache). Null, with one log line, when the
+    // picture cannot be loaded. Auto-released.
     static Sprite* create(const std::string& file);
-    static Sprite* create(const std::string& file, const Rect& rect);
     // Null for a null texture. Auto-released.
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
@@ -55,8 +54,6 @@ public:
 
     // Shows the frame (texture, rectangle, trimming). Null is ignored.
     void setSpriteFrame(SpriteFrame* frame);
-    // The frame named in the SpriteFrameCache; false (logged) when it is unknown.
-    bool setSpriteFrame(const std::string& name);
     // A new frame describing what the sprite shows now (auto-released); null when empty.
     SpriteFrame* getSpriteFrame() const;
     // True when the sprite shows that frame's texture and rectangle.

@@ -12,10 +12,6 @@ SpriteFrame* SpriteFrame::create(const std::string& file) {
     return createWithTexture(texture, Rect(0.f, 0.f, size.width, size.height));
 }
 
-SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect) {
-    return createWithTexture(TextureCache::getInstance()->addImage(file), rect);
-}
-
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
     return createWithTexture(texture, rect, false, Vec2(), rect.size);
 }
@@ -34,10 +30,6 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 
 SpriteFrame::~SpriteFrame() {
     releaseAndNull(_texture);
-}
-
-SpriteFrame* SpriteFrame::clone() const {
-    return createWithTexture(_texture, _rect, _rotated, _offset, _originalSize);
 }
 
 }  // namespace engine

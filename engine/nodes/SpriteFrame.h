@@ -16,17 +16,14 @@ class Texture2D;
 // y up). An untrimmed frame has offset (0, 0) and original size = rect size.
 class SpriteFrame : public Ref {
 public:
-    // The whole picture `file` (through the texture cache) or a rectangle of it. Null
-    // (logged by the cache) when the picture cannot be loaded. Auto-released.
+    // The whole picture `file` (through the texture cache). Null (logged by the cache)
+    // when the picture cannot be loaded. Auto-released.
     static SpriteFrame* create(const std::string& file);
-    static SpriteFrame* create(const std::string& file, const Rect& rect);
     // Null for a null texture. Retains the texture. Auto-released.
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
                                           const Vec2& offset, const Size& originalSize);
     ~SpriteFrame() override;
-
-    SpriteFrame* clone() const;
 
     Texture2D* getTexture() const { return _texture; }
     const Rect& getRect() const { return _rect; }

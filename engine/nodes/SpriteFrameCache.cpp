@@ -19,10 +19,6 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return _frames.at(name);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    _frames.erase(name);
-}
-
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     std::vector<std::string> unused;
     for (const auto& entry : _frames)

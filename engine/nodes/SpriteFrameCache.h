@@ -17,7 +17,6 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null when nothing is stored under `name`. Owned by the cache.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
-    void removeSpriteFrameByName(const std::string& name);
     // Drops the frames nobody but the cache holds.
     void removeUnusedSpriteFrames();
     void removeSpriteFrames();

@@ -84,12 +84,6 @@ void ParticleSystemQuad::setTexture(Texture2D* texture) {
     assignRetained(_texture, texture);
 }
 
-void ParticleSystemQuad::setBlendFunc(const BlendFunc& blend) {
-    ParticleConfig config = _emitter.getConfig();
-    config.blendFunc = blend;
-    _emitter.setConfig(config);
-}
-
 Vec2 ParticleSystemQuad::birthPoint() const {
     switch (_positionType) {
         case PositionType::FREE:

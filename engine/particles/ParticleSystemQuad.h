@@ -64,7 +64,6 @@ public:
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return _texture; }
     // Blend factors as a description writes them (for straight-alpha pictures).
-    void setBlendFunc(const BlendFunc& blend);
     const BlendFunc& getBlendFunc() const { return _emitter.getConfig().blendFunc; }
 
     void update(float dt) override;

@@ -113,23 +113,6 @@ bool GLView::init(const std::string& title, int width, int height, bool offscree
     return true;
 }
 
-void GLView::setFrameSize(float width, float height) {
-    if (width <= 0.f || height <= 0.f) return;
-    _frameSize = Size(width, height);
-    if (!_offscreen) {
-        SDL_Rect usable;
-        float fit = 1.f;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-            fit = std::min({1.f, usable.w * 0.95f / width, usable.h * 0.92f / height});
-        }
-        SDL_SetWindowSize(_window.get(), std::max(1, static_cast<int>(width * fit)),
-                          std::max(1, static_cast<int>(height * fit)));
-    } else {
-        SDL_SetWindowSize(_window.get(), static_cast<int>(width), static_cast<int>(height));
-    }
-    setDesignResolutionSize(_designSize.width, _designSize.height, _policy);
-}
-
 Size GLView::shownSize() const {
     int w = 0, h = 0;
     if (_window) SDL_GetWindowSize(_window.get(), &w, &h);

@@ -49,8 +49,6 @@ public:
 
     // The nominal frame in pixels (e.g. 640 x 960), whatever size the window shows at.
     Size getFrameSize() const { return _frameSize; }
-    // Changes the nominal frame; a window is resized to show it (scaled to fit).
-    void setFrameSize(float width, float height);
     // Size of the GL surface in pixels as it really is now.
     Size getDrawableSize() const;
 

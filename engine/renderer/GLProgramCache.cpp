@@ -51,9 +51,4 @@ bool GLProgramCache::loadDefaultGLPrograms() {
     return ok;
 }
 
-void GLProgramCache::removeAll() {
-    for (auto& entry : _programs) entry.second->release();
-    _programs.clear();
-}
-
 }  // namespace engine

@@ -25,7 +25,6 @@ public:
     // Compiles the built-in programs that are not cached yet; false (logged) when one
     // fails. GLProgramState::getDefault() calls it when needed.
     bool loadDefaultGLPrograms();
-    void removeAll();
 
 private:
     GLProgramCache() = default;

@@ -132,15 +132,6 @@ void GLProgramState::setUniformVec4(std::string_view name, const Vec4& value) {
     changed(*v);
 }
 
-void GLProgramState::setUniformMat4(std::string_view name, const Mat4& value) {
-    size_t before = _values.size();
-    Value* v = slot(name, GL_FLOAT_MAT4);
-    if (!v || (_values.size() == before && std::memcmp(v->floats, value.m, sizeof value.m) == 0)) return;
-    Renderer::getInstance()->flushIfUsing(this);
-    std::memcpy(v->floats, value.m, sizeof value.m);
-    changed(*v);
-}
-
 void GLProgramState::upload(const Value& v) const {
     switch (v.type) {
         case GL_FLOAT:
@@ -151,9 +142,6 @@ void GLProgramState::upload(const Value& v) const {
             break;
         case GL_FLOAT_VEC4:
             glUniform4fv(v.location, 1, v.floats);
-            break;
-        case GL_FLOAT_MAT4:
-            glUniformMatrix4fv(v.location, 1, GL_FALSE, v.floats);
             break;
         case GL_INT:
         case GL_SAMPLER_2D:

@@ -38,7 +38,6 @@ public:
     void setUniformFloat(std::string_view name, float value);
     void setUniformVec2(std::string_view name, const Vec2& value);
     void setUniformVec4(std::string_view name, const Vec4& value);
-    void setUniformMat4(std::string_view name, const Mat4& value);
 
     // Uses the program, uploads the projection and the changed values, binds textures.
     void apply(const Mat4& projection);
@@ -51,8 +50,8 @@ public:
 private:
     struct Value {
         GLint location;
-        GLenum type;  // GL_FLOAT, GL_FLOAT_VEC2, GL_FLOAT_VEC4, GL_FLOAT_MAT4, GL_INT, GL_SAMPLER_2D
-        float floats[16];
+        GLenum type;  // GL_FLOAT, GL_FLOAT_VEC2, GL_FLOAT_VEC4, GL_INT, GL_SAMPLER_2D
+        float floats[4];
         int intValue;  // the int, or the texture unit of a sampler
         Texture2D* texture;
         bool dirty;

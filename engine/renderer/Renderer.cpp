@@ -235,13 +235,6 @@ void Renderer::drawBatch() {
     releaseAndNull(_batchState);
 }
 
-void Renderer::setProjection(const Mat4& projection) {
-    Mat4& current = _targets.back().projection;
-    if (std::memcmp(current.m, projection.m, sizeof projection.m) == 0) return;
-    flush();
-    current = projection;
-}
-
 const Mat4& Renderer::getProjection() const {
     return _targets.back().projection;
 }

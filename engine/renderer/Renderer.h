@@ -45,8 +45,6 @@ public:
     // changes, so queued quads keep the values they were queued with.
     void flushIfUsing(const GLProgramState* state);
 
-    // Projection of the current target; changing it flushes first.
-    void setProjection(const Mat4& projection);
     const Mat4& getProjection() const;
 
     // The bottom of the target stack: the screen's framebuffer (0 for the default one),

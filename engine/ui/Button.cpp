@@ -1,7 +1,6 @@
 #include "engine/ui/Button.h"
 
 #include "engine/actions/ScaleTo.h"
-#include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 
 namespace engine {
@@ -11,7 +10,6 @@ namespace {
 constexpr int kZoomActionTag = 0x5A00;
 constexpr float kZoomSeconds = 0.05f;
 constexpr Color3B kGreyed = {128, 128, 128};
-constexpr int kTitleZOffset = 10;
 
 }  // namespace
 
@@ -56,10 +54,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 void Button::loadTextureNormal(const std::string& file, TextureResType type) {
     load(_normal, file, type);
     setContentSize(_normal ? _normal->getContentSize() : Size());
-    for (Node* node : {static_cast<Node*>(_normal), static_cast<Node*>(_pressed),
-                       static_cast<Node*>(_disabled), static_cast<Node*>(_title)}) {
-        centre(node);
-    }
+    for (Sprite* sprite : {_normal, _pressed, _disabled}) centre(sprite);
     onPressStateChangedToNormal();
     if (!isBright()) onPressStateChangedToDisabled();
 }
@@ -83,18 +78,15 @@ void Button::show(Sprite* shown, float scale, const Color3B& tint) {
         sprite->stopActionByTag(kZoomActionTag);
         if (sprite != shown) sprite->setScale(1.f);
     }
-    Node* zoomed[] = {shown, _title};
-    for (Node* node : zoomed) {
-        if (!node) continue;
-        node->stopActionByTag(kZoomActionTag);
-        if (_pressedActionEnabled && node->getScaleX() != scale) {
-            Action* zoom = node->runAction(ScaleTo::create(kZoomSeconds, scale));
-            if (zoom) zoom->setTag(kZoomActionTag);
-        } else {
-            node->setScale(scale);
-        }
+    if (!shown) return;
+    shown->stopActionByTag(kZoomActionTag);
+    if (_pressedActionEnabled && shown->getScaleX() != scale) {
+        Action* zoom = shown->runAction(ScaleTo::create(kZoomSeconds, scale));
+        if (zoom) zoom->setTag(kZoomActionTag);
+    } else {
+        shown->setScale(scale);
     }
-    if (shown) shown->setColor(tint);
+    shown->setColor(tint);
 }
 
 void Button::onPressStateChangedToNormal() {
@@ -115,45 +107,6 @@ void Button::onPressStateChangedToDisabled() {
     } else {
         show(_normal, 1.f, kGreyed);
     }
-}
-
-void Button::setTitleText(const std::string& text) {
-    if (!_title) {
-        if (text.empty()) return;
-        setTitleLabel(Label::createWithTTF(text, _titleFont, _titleFontSize));
-        return;
-    }
-    _title->setString(text);
-}
-
-std::string Button::getTitleText() const {
-    return _title ? _title->getString() : std::string();
-}
-
-void Button::setTitleFontName(const std::string& fontFile) {
-    _titleFont = fontFile;
-    if (_title) _title->setFontFile(fontFile);
-}
-
-void Button::setTitleFontSize(float size) {
-    _titleFontSize = size;
-    if (_title) _title->setFontSize(size);
-}
-
-void Button::setTitleColor(const Color3B& color) {
-    _titleColor = color;
-    if (_title) _title->setColor(color);
-}
-
-void Button::setTitleLabel(Label* label) {
-    if (_title == label) return;
-    if (_title) removeRendererChild(_title);
-    _title = label;
-    if (!_title) return;
-    _title->setAnchorPoint(Vec2(0.5f, 0.5f));
-    _title->setColor(_titleColor);
-    centre(_title);
-    addRendererChild(_title, kTitleZOffset);
 }
 
 }  // namespace engine

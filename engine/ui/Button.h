@@ -7,17 +7,15 @@
 
 namespace engine {
 
-class Label;
 class Sprite;
 
-// A push button: a normal picture, optionally a pressed and a disabled one, and an
-// optional title label centred on it. Its content size is the normal picture's size
-// (zero without one, so it is never hit); the pictures are centred in it. Pressed, it
-// shows the pressed picture, or the normal one zoomed by the zoom scale when there is
-// none; with the pressed action enabled the zoom is animated, on the pressed picture
-// too. Disabled (or not bright), it shows the disabled picture, or the normal one
-// greyed. Touch is enabled from the start. A picture that cannot be loaded is logged
-// by the texture cache and leaves that state without a picture.
+// A push button: a normal picture, and optionally a pressed and a disabled one. Its
+// content size is the normal picture's size (zero without one, so it is never hit);
+// the pictures are centred in it. Pressed, it shows the pressed picture, or the normal
+// one zoomed by the zoom scale when there is none; with the pressed action enabled the
+// zoom is animated, on the pressed picture too. Disabled (or not bright), it shows the disabled picture, or
+// the normal one greyed. Touch is enabled from the start. A picture that cannot be loaded is logged by the
+// texture cache and leaves that state without a picture.
 class Button : public Widget {
 public:
     // An empty name means no picture for that state. Auto-released; never null.
@@ -35,17 +33,6 @@ public:
     // Extra scale while pressed: 0.1 (the default) zooms to 110 %.
     void setZoomScale(float scale) { _zoomScale = scale; }
     float getZoomScale() const { return _zoomScale; }
-
-    // The title is made on first use with the title font (set it first).
-    void setTitleText(const std::string& text);
-    std::string getTitleText() const;
-    void setTitleFontName(const std::string& fontFile);
-    void setTitleFontSize(float size);
-    void setTitleColor(const Color3B& color);
-    // Replaces the title with `label` (null removes it).
-    void setTitleLabel(Label* label);
-    // Null until a title exists. Owned by the button.
-    Label* getTitleRenderer() const { return _title; }
 
     // The pictures; null when not loaded. Owned by the button.
     Sprite* getRendererNormal() const { return _normal; }
@@ -67,10 +54,6 @@ private:
     Sprite* _normal = nullptr;
     Sprite* _pressed = nullptr;
     Sprite* _disabled = nullptr;
-    Label* _title = nullptr;
-    std::string _titleFont;
-    float _titleFontSize = 14.f;
-    Color3B _titleColor = {255, 255, 255};
     bool _pressedActionEnabled = false;
     float _zoomScale = 0.1f;
 };

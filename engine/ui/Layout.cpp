@@ -31,27 +31,8 @@ void Layout::setBackGroundColor(const Color3B& start, const Color3B& end) {
     _gradientEnd = end;
 }
 
-void Layout::setBackGroundImage(const std::string& file, TextureResType type) {
-    removeBackGroundImage();
-    if (file.empty()) return;
-    Sprite* image =
-        type == TextureResType::PLIST ? Sprite::createWithSpriteFrameName(file) : Sprite::create(file);
-    if (!image) return;
-    _backGroundImage = image;
-    image->setAnchorPoint(Vec2(0.5f, 0.5f));
-    image->setPosition(Vec2(getContentSize().width / 2.f, getContentSize().height / 2.f));
-    addRendererChild(image);
-}
-
-void Layout::removeBackGroundImage() {
-    if (!_backGroundImage) return;
-    removeRendererChild(_backGroundImage);
-    _backGroundImage = nullptr;
-}
-
 void Layout::setContentSize(const Size& size) {
     Widget::setContentSize(size);
-    if (_backGroundImage) _backGroundImage->setPosition(Vec2(size.width / 2.f, size.height / 2.f));
 }
 
 void Layout::setChildCullRect(bool enabled, const Rect& rect) {

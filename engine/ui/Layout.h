@@ -36,12 +36,6 @@ public:
     const Color3B& getBackGroundColor() const { return _color; }
     void setBackGroundColorOpacity(uint8_t opacity) { _colorOpacity = opacity; }
     uint8_t getBackGroundColorOpacity() const { return _colorOpacity; }
-    // A picture centred in the layout; an empty name removes it. A missing picture is
-    // logged by the texture cache and shows nothing.
-    void setBackGroundImage(const std::string& file, TextureResType type = TextureResType::LOCAL);
-    void removeBackGroundImage();
-    // Owned by the layout; null when there is no picture.
-    Sprite* getBackGroundImage() const { return _backGroundImage; }
 
     void setLayoutType(Type type) { _type = type; }
     Type getLayoutType() const { return _type; }
@@ -67,7 +61,6 @@ private:
     Color3B _gradientStart = {255, 255, 255};
     Color3B _gradientEnd = {0, 0, 0};
     uint8_t _colorOpacity = 255;
-    Sprite* _backGroundImage = nullptr;  // a child kept out of removeAllChildren
     Type _type = Type::ABSOLUTE;
     bool _cullChildren = false;
     Rect _cullRect;

@@ -35,10 +35,6 @@ void ListView::removeItem(ssize_t index) {
     refreshView();
 }
 
-void ListView::removeLastItem() {
-    removeItem(static_cast<ssize_t>(_items.size()) - 1);
-}
-
 void ListView::removeAllItems() {
     for (Widget* item : _items) removeChild(item);
     _items.clear();
@@ -56,11 +52,6 @@ ssize_t ListView::getIndex(Widget* item) const {
 
 void ListView::setItemsMargin(float margin) {
     _margin = margin;
-    refreshView();
-}
-
-void ListView::setGravity(Gravity gravity) {
-    _gravity = gravity;
     refreshView();
 }
 
@@ -87,7 +78,7 @@ void ListView::refreshView() {
     setInnerContainerSize(horizontal ? Size(length, view.height) : Size(view.width, length));
     const Size inner = getInnerContainerSize();
 
-    // Along the list from the top (or left); across it by the gravity. Positions take
+    // Along the list from the top (or left); centred across it. Positions take
     // each item's anchor into account, so items of any anchor line up by their edges.
     float along = 0.f;
     for (Widget* item : _items) {
@@ -97,31 +88,11 @@ void ListView::refreshView() {
         float x = 0.f, y = 0.f;
         if (horizontal) {
             x = along;
-            switch (_gravity) {
-                case Gravity::TOP:
-                    y = inner.height - s.height;
-                    break;
-                case Gravity::BOTTOM:
-                    y = 0.f;
-                    break;
-                default:
-                    y = (inner.height - s.height) / 2.f;
-                    break;
-            }
+            y = (inner.height - s.height) / 2.f;
             along += s.width + _margin;
         } else {
             y = inner.height - along - s.height;
-            switch (_gravity) {
-                case Gravity::LEFT:
-                    x = 0.f;
-                    break;
-                case Gravity::RIGHT:
-                    x = inner.width - s.width;
-                    break;
-                default:
-                    x = (inner.width - s.width) / 2.f;
-                    break;
-            }
+            x = (inner.width - s.width) / 2.f;
             along += s.height + _margin;
         }
         item->setPosition(Vec2(x + anchor.x * s.width, y + anchor.y * s.height));

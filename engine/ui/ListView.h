@@ -10,12 +10,10 @@ namespace engine {
 // A scroll view whose items stand in one column (vertical, the default) or one row
 // (horizontal), `margin` points apart, in the order given: the first item at the top
 // (or the left). The container grows to hold them all (at least the view size) and
-// keeps its top edge in place as items come and go. Items keep their own sizes; across
-// the list they are placed by the gravity (centred by default).
+// keeps its top edge in place as items come and go. Items keep their own sizes and are
+// centred across the list.
 class ListView : public ScrollView {
 public:
-    enum class Gravity { LEFT, RIGHT, CENTER_HORIZONTAL, TOP, BOTTOM, CENTER_VERTICAL };
-
     // Auto-released; never null.
     static ListView* create();
 
@@ -25,7 +23,6 @@ public:
     void insertCustomItem(Widget* item, ssize_t index);
     // Out-of-range indices do nothing.
     void removeItem(ssize_t index);
-    void removeLastItem();
     void removeAllItems();
     // Null out of range. Owned by the list.
     Widget* getItem(ssize_t index) const;
@@ -35,8 +32,6 @@ public:
 
     void setItemsMargin(float margin);
     float getItemsMargin() const { return _margin; }
-    void setGravity(Gravity gravity);
-    Gravity getGravity() const { return _gravity; }
 
     // Places the items again; done by every change above and by size changes.
     void refreshView();
@@ -51,7 +46,6 @@ protected:
 private:
     Vector<Widget*> _items;
     float _margin = 0.f;
-    Gravity _gravity = Gravity::CENTER_HORIZONTAL;
 };
 
 }  // namespace engine

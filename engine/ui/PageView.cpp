@@ -41,10 +41,6 @@ void PageView::addPages(const std::vector<Widget*>& pages) {
     layoutPages();
 }
 
-void PageView::removePage(Widget* page) {
-    removePageAtIndex(static_cast<ssize_t>(_pages.getIndex(page)));
-}
-
 void PageView::removePageAtIndex(ssize_t index) {
     Widget* page = getPage(index);
     if (!page) return;

@@ -36,7 +36,6 @@ public:
     // Appends every page of `pages` (null ones skipped) and lays the pages out once, where
     // adding them one by one would lay all of them out again for each.
     void addPages(const std::vector<Widget*>& pages);
-    void removePage(Widget* page);
     void removePageAtIndex(ssize_t index);
     void removeAllPages();
     const Vector<Widget*>& getPages() const { return _pages; }

@@ -22,11 +22,6 @@ constexpr float kEdgeTolerance = 0.01f;
 
 }  // namespace
 
-ScrollView* ScrollView::create() {
-    auto* view = new ScrollView();
-    return finishCreate(view, view->init());
-}
-
 ScrollView* ScrollView::create(const Size& viewSize) {
     auto* view = new ScrollView();
     return finishCreate(view, view->initWithViewSize(viewSize));
@@ -197,22 +192,9 @@ void ScrollView::scrollToTop(float seconds, bool attenuated) {
 void ScrollView::scrollToBottom(float seconds, bool attenuated) {
     scrollToPercentVertical(100.f, seconds, attenuated);
 }
-void ScrollView::scrollToLeft(float seconds, bool attenuated) {
-    scrollToPercentHorizontal(0.f, seconds, attenuated);
-}
-void ScrollView::scrollToRight(float seconds, bool attenuated) {
-    scrollToPercentHorizontal(100.f, seconds, attenuated);
-}
 void ScrollView::scrollToPercentVertical(float percent, float seconds, bool attenuated) {
     const Vec2 target = percentPosition(0.f, percent);
     startAutoScroll(Vec2(_inner->getPosition().x, target.y), seconds, attenuated);
-}
-void ScrollView::scrollToPercentHorizontal(float percent, float seconds, bool attenuated) {
-    const Vec2 target = percentPosition(percent, 0.f);
-    startAutoScroll(Vec2(target.x, _inner->getPosition().y), seconds, attenuated);
-}
-void ScrollView::scrollToPercentBothDirection(const Vec2& percent, float seconds, bool attenuated) {
-    startAutoScroll(percentPosition(percent.x, percent.y), seconds, attenuated);
 }
 
 void ScrollView::jumpToTop() {
@@ -221,32 +203,14 @@ void ScrollView::jumpToTop() {
 void ScrollView::jumpToBottom() {
     jumpToPercentVertical(100.f);
 }
-void ScrollView::jumpToLeft() {
-    jumpToPercentHorizontal(0.f);
-}
-void ScrollView::jumpToRight() {
-    jumpToPercentHorizontal(100.f);
-}
 void ScrollView::jumpToPercentVertical(float percent) {
     setInnerContainerPosition(Vec2(_inner->getPosition().x, percentPosition(0.f, percent).y));
-}
-void ScrollView::jumpToPercentHorizontal(float percent) {
-    setInnerContainerPosition(Vec2(percentPosition(percent, 0.f).x, _inner->getPosition().y));
-}
-void ScrollView::jumpToPercentBothDirection(const Vec2& percent) {
-    setInnerContainerPosition(percentPosition(percent.x, percent.y));
 }
 
 float ScrollView::getScrolledPercentVertical() const {
     const float low = minContainerOffset().y;
     if (low >= 0.f) return 0.f;
     return (1.f - _inner->getPosition().y / low) * 100.f;
-}
-
-float ScrollView::getScrolledPercentHorizontal() const {
-    const float low = minContainerOffset().x;
-    if (low >= 0.f) return 0.f;
-    return _inner->getPosition().x / low * 100.f;
 }
 
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {

@@ -55,10 +55,8 @@ public:
     // Points the finger must travel before the content follows it.
     static constexpr float kTouchSlop = 10.f;
 
-    // A vertical view of size 0 x 0 (set its content size), clipping, touch enabled,
-    // bouncing off, inertia on. Auto-released; never null.
-    static ScrollView* create();
-    // The same with the given view size.
+    // A vertical view of the given size, clipping, touch enabled, bouncing off, inertia
+    // on. Auto-released; never null.
     static ScrollView* create(const Size& viewSize);
 
     virtual void setDirection(Direction direction) { _direction = direction; }
@@ -78,25 +76,15 @@ public:
     bool isInertiaScrollEnabled() const { return _inertiaEnabled; }
 
     // Animated scrolls over `seconds`; `attenuated` eases out (slowing at the end),
-    // otherwise the speed is constant. Vertical percent 0 is the top, 100 the bottom;
-    // horizontal 0 the left, 100 the right.
+    // otherwise the speed is constant. Percent 0 is the top, 100 the bottom.
     void scrollToTop(float seconds, bool attenuated);
     void scrollToBottom(float seconds, bool attenuated);
-    void scrollToLeft(float seconds, bool attenuated);
-    void scrollToRight(float seconds, bool attenuated);
     void scrollToPercentVertical(float percent, float seconds, bool attenuated);
-    void scrollToPercentHorizontal(float percent, float seconds, bool attenuated);
-    void scrollToPercentBothDirection(const Vec2& percent, float seconds, bool attenuated);
     void jumpToTop();
     void jumpToBottom();
-    void jumpToLeft();
-    void jumpToRight();
     void jumpToPercentVertical(float percent);
-    void jumpToPercentHorizontal(float percent);
-    void jumpToPercentBothDirection(const Vec2& percent);
-    // Where the content is, in the same percent terms; 0 when it cannot scroll that way.
+    // Where the content is, in the same percent terms; 0 when it cannot scroll.
     float getScrolledPercentVertical() const;
-    float getScrolledPercentHorizontal() const;
     void stopAutoScroll();
     bool isAutoScrolling() const { return _autoScrolling; }
 

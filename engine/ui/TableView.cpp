@@ -31,12 +31,6 @@ void TableView::setDelegate(TableViewDelegate* delegate) {
     ScrollView::setDelegate(delegate);
 }
 
-void TableView::setVerticalFillOrder(VerticalFillOrder order) {
-    if (order == _fillOrder) return;
-    _fillOrder = order;
-    reloadData();
-}
-
 void TableView::setDirection(Direction direction) {
     if (direction == getDirection()) return;
     ScrollView::setDirection(direction);
@@ -63,14 +57,12 @@ void TableView::computeOffsets() {
 Vec2 TableView::cellOrigin(ssize_t index) const {
     const size_t i = static_cast<size_t>(index);
     if (!vertical()) return Vec2(_offsets[i], 0.f);
-    if (_fillOrder == VerticalFillOrder::BOTTOM_UP) return Vec2(0.f, _offsets[i]);
     return Vec2(0.f, getInnerContainerSize().height - _offsets[i + 1]);
 }
 
 float TableView::scrolledFromStart() const {
     const Vec2 offset = getInnerContainerPosition();
     if (!vertical()) return -offset.x;
-    if (_fillOrder == VerticalFillOrder::BOTTOM_UP) return -offset.y;
     return getInnerContainerSize().height + offset.y - getContentSize().height;
 }
 
@@ -78,8 +70,6 @@ void TableView::scrollFromStart(float distance) {
     Vec2 offset = getInnerContainerPosition();
     if (!vertical()) {
         offset.x = -distance;
-    } else if (_fillOrder == VerticalFillOrder::BOTTOM_UP) {
-        offset.y = -distance;
     } else {
         offset.y = distance - getInnerContainerSize().height + getContentSize().height;
     }

@@ -44,8 +44,6 @@ public:
 // its place in the container.
 class TableView : public ScrollView {
 public:
-    enum class VerticalFillOrder { TOP_DOWN, BOTTOM_UP };
-
     // Neither `dataSource` nor the delegate is owned. Loads the data at once. Auto-released;
     // never null.
     static TableView* create(TableViewDataSource* dataSource, const Size& viewSize);
@@ -55,8 +53,6 @@ public:
     // Also the scroll delegate.
     void setDelegate(TableViewDelegate* delegate);
     TableViewDelegate* getTableDelegate() const { return _tableDelegate; }
-    void setVerticalFillOrder(VerticalFillOrder order);
-    VerticalFillOrder getVerticalFillOrder() const { return _fillOrder; }
 
     // Asks the data source again for everything: every shown cell is queued for reuse and
     // the cells in view are made anew. The scroll position is kept (measured from the
@@ -104,7 +100,6 @@ private:
 
     TableViewDataSource* _dataSource = nullptr;
     TableViewDelegate* _tableDelegate = nullptr;
-    VerticalFillOrder _fillOrder = VerticalFillOrder::TOP_DOWN;
     std::vector<float> _offsets;        // count + 1 entries
     Vector<TableViewCell*> _cellsUsed;  // sorted by index
     Vector<TableViewCell*> _cellsFreed;

@@ -8,11 +8,6 @@
 
 namespace engine {
 
-Widget* Widget::create() {
-    auto* widget = new Widget();
-    return finishCreate(widget, widget->init());
-}
-
 Widget::Widget() = default;
 
 Widget::~Widget() {
@@ -23,7 +18,7 @@ void Widget::installListener() {
     if (_listener) return;
     _listener = EventListenerTouchOneByOne::create();
     _listener->retain();
-    _listener->setSwallowTouches(_swallowTouches);
+    _listener->setSwallowTouches(true);
     _listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
     _listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     _listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
@@ -77,11 +72,6 @@ void Widget::refreshPressState() {
     } else {
         onPressStateChangedToNormal();
     }
-}
-
-void Widget::setSwallowTouches(bool swallow) {
-    _swallowTouches = swallow;
-    if (_listener) _listener->setSwallowTouches(swallow);
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {

@@ -30,9 +30,6 @@ public:
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
     using ClickCallback = std::function<void(Ref* sender)>;
 
-    // A plain widget, touch disabled. Auto-released; never null.
-    static Widget* create();
-
     // The ENDED event is reported before the click callback. Replaces the callback
     // set before; an empty function removes it.
     void addTouchEventListener(const TouchCallback& callback) { _touchCallback = callback; }
@@ -48,8 +45,6 @@ public:
     bool isBright() const { return _bright; }
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return _highlighted; }
-    void setSwallowTouches(bool swallow);
-    bool isSwallowTouches() const { return _swallowTouches; }
     // Whether this widget offers its touch events to its widget ancestors (on by default).
     void setPropagateTouchEvents(bool propagate) { _propagateTouchEvents = propagate; }
     bool isPropagateTouchEvents() const { return _propagateTouchEvents; }
@@ -120,7 +115,6 @@ private:
     bool _enabled = true;
     bool _bright = true;
     bool _highlighted = false;
-    bool _swallowTouches = true;
     bool _propagateTouchEvents = true;
     bool _tapCancelled = false;
     bool _touching = false;

@@ -196,13 +196,6 @@ bool GLView::init(const std::string& title, int width, int height, bool offscree
     return true;
 }
 
-void GLView::setFrameSize(float width, float height) {
-    if (width <= 0.f || height <= 0.f) return;
-    _frameSize = Size(width, height);
-    emscripten_set_canvas_element_size(kCanvas, static_cast<int>(width), static_cast<int>(height));
-    setDesignResolutionSize(_designSize.width, _designSize.height, _policy);
-}
-
 Size GLView::shownSize() const {
     return _cssSize;
 }
