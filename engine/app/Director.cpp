@@ -366,7 +366,7 @@ void Director::injectTouch(TouchPhase phase, const Vec2& world) {
         _touch = Touch::create(0);
         _touch->retain();
         _touch->setTouchInfo(world);
-        EventTouch event(EventTouch::EventCode::BEGAN, _touch);
+        EventTouch event(TouchPhase::Began, _touch);
         getEventDispatcher()->dispatchEvent(&event);
         return;
     }
@@ -378,8 +378,7 @@ void Director::injectTouch(TouchPhase phase, const Vec2& world) {
     }
     Touch* touch = _touch;
     if (phase == TouchPhase::Ended) _touch = nullptr;
-    EventTouch event(phase == TouchPhase::Moved ? EventTouch::EventCode::MOVED : EventTouch::EventCode::ENDED,
-                     touch);
+    EventTouch event(phase, touch);
     getEventDispatcher()->dispatchEvent(&event);
     if (phase == TouchPhase::Ended) touch->release();
 }
@@ -388,7 +387,7 @@ void Director::cancelTouch() {
     if (!_touch) return;
     Touch* touch = _touch;
     _touch = nullptr;
-    EventTouch event(EventTouch::EventCode::CANCELLED, touch);
+    EventTouch event(TouchPhase::Cancelled, touch);
     getEventDispatcher()->dispatchEvent(&event);
     touch->release();
 }

@@ -3,23 +3,20 @@
 #include <vector>
 
 #include "engine/base/Event.h"
+#include "engine/base/Touch.h"
 
 namespace engine {
 
-class Touch;
-
-// A touch event; the phase is its event code.
+// A touch event in one of its phases.
 class EventTouch : public Event {
 public:
-    enum class EventCode { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELLED = 3 };
+    EventTouch(TouchPhase phase, Touch* touch) : Event(Type::Touch), _phase(phase), _touches{touch} {}
 
-    EventTouch(EventCode code, Touch* touch) : Event(Type::Touch), _code(code), _touches{touch} {}
-
-    EventCode getEventCode() const { return _code; }
+    TouchPhase getPhase() const { return _phase; }
     const std::vector<Touch*>& getTouches() const { return _touches; }
 
 private:
-    EventCode _code;
+    TouchPhase _phase;
     std::vector<Touch*> _touches;
 };
 

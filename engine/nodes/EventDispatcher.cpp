@@ -214,9 +214,9 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
     if (event->getTouches().empty() || !event->getTouches().front()) return;
     Touch* touch = event->getTouches().front();
     const int id = touch->getID();
-    const EventTouch::EventCode code = event->getEventCode();
+    const TouchPhase phase = event->getPhase();
 
-    if (code == EventTouch::EventCode::BEGAN) {
+    if (phase == TouchPhase::Began) {
         // A new touch with this id: whatever claimed the old one lost it.
         clearClaims(id);
         for (EventListener* l : orderedListeners(EventListener::Type::TouchOneByOne, true)) {
@@ -237,16 +237,16 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
         return;
     }
 
-    const bool finishing = code != EventTouch::EventCode::MOVED;
+    const bool finishing = phase != TouchPhase::Moved;
     for (EventListener* l : orderedListeners(EventListener::Type::TouchOneByOne, false)) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(l);
         auto& claims = listener->_claimedTouches;
         auto claim = std::find(claims.begin(), claims.end(), id);
         if (!listener->_registered || claim == claims.end()) continue;
         if (finishing) claims.erase(claim);
-        const auto& callback = code == EventTouch::EventCode::MOVED   ? listener->onTouchMoved
-                               : code == EventTouch::EventCode::ENDED ? listener->onTouchEnded
-                                                                      : listener->onTouchCancelled;
+        const auto& callback = phase == TouchPhase::Moved   ? listener->onTouchMoved
+                               : phase == TouchPhase::Ended ? listener->onTouchEnded
+                                                            : listener->onTouchCancelled;
         event->setCurrentTarget(listener->_node);
         if (callback) {
             NodeGuard guard(listener->_node);
