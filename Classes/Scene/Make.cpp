@@ -1,7 +1,5 @@
 #include "Scene/Make.h"
 
-#include <new>
-
 #include "Db/BoneAnimation.h"
 #include "Db/DataManager.h"
 #include "Db/SqlText.h"
@@ -37,15 +35,6 @@ constexpr float kPageLayoutHeight = 300.f;
 constexpr int kPageViewZ = 20;
 constexpr int kMakeupBoxZ = 1;
 constexpr int kStarsZ = 10;
-
-// Retains `value` before releasing the stored object, so giving the stored one is safe.
-template <class T>
-void assignRetainedField(T*& field, T* value) {
-    if (field == value) return;
-    if (value) value->retain();
-    if (field) field->release();
-    field = value;
-}
 }  // namespace
 
 engine::Scene* Make::scene() {
@@ -165,15 +154,15 @@ void Make::onEnter() {
 }
 
 void Make::setSelIcon(engine::Sprite* icon) {
-    assignRetainedField(_selIcon, icon);
+    engine::assignRetained(_selIcon, icon);
 }
 
 void Make::setSelTool(engine::Sprite* tool) {
-    assignRetainedField(_selTool, tool);
+    engine::assignRetained(_selTool, tool);
 }
 
 void Make::setSelToolBar(ToolBar* toolBar) {
-    assignRetainedField(_selToolBar, toolBar);
+    engine::assignRetained(_selToolBar, toolBar);
 }
 
 void Make::initModelWashing() {
