@@ -16,8 +16,6 @@
 #include "BenchScenes.h"
 #include "BenchSpa.h"
 #include "BenchSprites.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/UserDefault.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,8 +21,6 @@
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/UserDefault.h"
 #include "engine/nodes/Scene.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,8 +20,6 @@
 #include "engine/armature/Armature.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/UserDefault.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"

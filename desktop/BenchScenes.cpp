@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,8 +22,6 @@
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/UserDefault.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/renderer/Renderer.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -17,8 +16,6 @@
 #include "Scribble/ScribbleArmatureNode.h"
 #include "engine/app/Director.h"
 #include "engine/armature/Armature.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/UserDefault.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/renderer/Image.h"

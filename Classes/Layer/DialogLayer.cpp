@@ -1,7 +1,5 @@
 #include "Layer/DialogLayer.h"
 
-#include <new>
-
 #include "Utils/MyAdManager.h"
 #include "Utils/ZRVisibleRect.h"
 #include "engine/app/Director.h"

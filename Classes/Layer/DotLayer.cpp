@@ -1,7 +1,5 @@
 #include "Layer/DotLayer.h"
 
-#include <new>
-
 #include "engine/nodes/Sprite.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "Layer/IconLayer.h"
 
 #include <cstdint>
-#include <new>
 
 #include "Db/Clothes.h"
 #include "Layer/IconLayerDelegate.h"

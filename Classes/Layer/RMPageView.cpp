@@ -1,7 +1,6 @@
 #include "Layer/RMPageView.h"
 
 #include <cmath>
-#include <new>
 
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Log.h"

@@ -1,7 +1,6 @@
 #include "Layer/ToastLayer.h"
 
 #include <algorithm>
-#include <new>
 
 #include "Utils/ZRVisibleRect.h"
 #include "engine/actions/Actions.h"

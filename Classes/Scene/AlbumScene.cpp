@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
 
 #include "Db/DataManager.h"
 #include "Db/DressPhotoStore.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <new>
 
 #include "Db/DataManager.h"
 #include "Db/SqlText.h"

@@ -1,7 +1,5 @@
 #include "Scene/Home.h"
 
-#include <new>
-
 #include "Layer/DialogLayer.h"
 #include "Utils/MyAdManager.h"
 #include "engine/audio/AudioEngine.h"

@@ -1,7 +1,5 @@
 #include "Scene/Loading.h"
 
-#include <new>
-
 #include "Utils/ControlManager.h"
 #include "Utils/ZRVisibleRect.h"
 #include "engine/actions/Actions.h"

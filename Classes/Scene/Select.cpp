@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <iterator>
-#include <new>
 
 #include "Utils/ControlManager.h"
 #include "Utils/MyAdManager.h"

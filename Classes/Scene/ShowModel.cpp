@@ -1,6 +1,5 @@
 #include "Scene/ShowModel.h"
 
-#include <new>
 #include <string>
 
 #include "Db/DressPhotoStore.h"

@@ -1,7 +1,5 @@
 #include "Scene/Spa.h"
 
-#include <new>
-
 #include "Db/BoneAnimation.h"
 #include "Db/DataManager.h"
 #include "Db/Operation.h"

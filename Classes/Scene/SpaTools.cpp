@@ -17,8 +17,6 @@
 #include "engine/base/Touch.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/particles/ParticleSystemQuad.h"
-#include "engine/renderer/Texture2D.h"
-#include "engine/renderer/TextureCache.h"
 
 namespace {
 

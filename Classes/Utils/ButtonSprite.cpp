@@ -1,7 +1,5 @@
 #include "Utils/ButtonSprite.h"
 
-#include <new>
-
 #include "Utils/TouchHitTest.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
 #include "engine/base/Touch.h"

@@ -1,7 +1,6 @@
 #include "Utils/ButtonSprite2.h"
 
 #include <cstdlib>
-#include <new>
 
 #include "Utils/TouchHitTest.h"
 #include "engine/base/EventListenerTouchOneByOne.h"
