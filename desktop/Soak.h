@@ -27,7 +27,7 @@ public:
     // Returns the exit status: 0.
     int run();
 
-    static constexpr long kReportEvery = 1000;
+    static constexpr long kReportEvery = 250;
     // Every this many frames the screen is compared with the same frame drawn whole;
     // a difference prints "SOAK: redraw differs ...".
     static constexpr unsigned long kCheckRedrawEvery = 10;

@@ -66,17 +66,15 @@ SoakLog readSoakLog(const std::string& output) {
 }
 
 long rssGrowthKilobytes(const std::vector<RssSample>& samples) {
-    size_t n = samples.size();
+    const size_t n = samples.size();
     if (n < 8) return 0;
-    size_t settled = n * 4 / 10, tail = n * 7 / 10;
-    std::vector<long> window;
-    for (size_t i = settled; i < std::max(settled + 1, n * 55 / 100); ++i)
-        window.push_back(samples[i].kilobytes);
-    std::sort(window.begin(), window.end());
-    long baseline = window[window.size() / 2];
-    long peak = 0;
-    for (size_t i = tail; i < n; ++i) peak = std::max(peak, samples[i].kilobytes);
-    return std::max(0L, peak - baseline);
+    const size_t settled = n * 4 / 10, tail = n * 7 / 10;
+    auto peak = [&](size_t from, size_t to) {
+        long highest = 0;
+        for (size_t i = from; i < to; ++i) highest = std::max(highest, samples[i].kilobytes);
+        return highest;
+    };
+    return std::max(0L, peak(tail, n) - peak(settled, tail));
 }
 
 }  // namespace soak

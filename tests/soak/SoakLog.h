@@ -26,8 +26,10 @@ struct SoakLog {
 
 SoakLog readSoakLog(const std::string& output);
 
-// Resident memory after warm-up: how far the last 30 % of the samples rise above the
-// median of those taken just after the first 40 %; 0 with fewer than 8 samples.
+// Resident memory after warm-up: how far the highest of the last 30 % of the samples
+// rises above the highest of the 30 % before them (the first 40 % are warm-up); 0 with
+// fewer than 8 samples. Peak against peak over windows of one length, because each
+// scene holds a different working set: a sample's level says which scene it caught.
 long rssGrowthKilobytes(const std::vector<RssSample>& samples);
 
 }  // namespace soak

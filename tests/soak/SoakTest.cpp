@@ -92,6 +92,27 @@ std::string problems(const SoakRun& run, bool assertionsAllowed) {
     return out;
 }
 
+// Samples as a soak takes them: each scene has its own working set, so the level jumps
+// with the scene a sample caught; only a rise of the whole level is growth.
+TEST(SoakLog, MemoryGrowthIsARiseOfTheLevelNotASceneWithMoreToHold) {
+    auto samples = [](long leakPerSample) {
+        const long sceneLevels[] = {291000, 306000, 298000, 310000, 296000};
+        std::vector<soak::RssSample> out;
+        for (long i = 0; i < 60; ++i) out.push_back({i * 250, sceneLevels[(i * 3) % 5] + i * leakPerSample});
+        return out;
+    };
+    struct Case {
+        long leakPerSample;
+        long atLeast, below;
+    } cases[] = {{0, 0, 1}, {1000, 14000, 16000}, {3000, 44000, 46000}};
+    for (const Case& c : cases) {
+        long growth = soak::rssGrowthKilobytes(samples(c.leakPerSample));
+        EXPECT_GE(growth, c.atLeast) << c.leakPerSample << " kB a sample";
+        EXPECT_LT(growth, c.below) << c.leakPerSample << " kB a sample";
+    }
+    EXPECT_EQ(soak::rssGrowthKilobytes({{0, 100}, {1, 900000}}), 0) << "too few samples to tell";
+}
+
 TEST(Soak, RandomInputAcrossEverySceneLeavesNoFaultAndFlatMemory) {
     e2e::TempDir dir;
     long perRun = gSettings.perRun > 0 ? gSettings.perRun : gSettings.events;
