@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/nodes/EventDispatcher.h"
@@ -16,6 +17,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/PictureLoader.h"
 #include "engine/renderer/Renderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -99,6 +101,10 @@ int Soak::run() {
 #ifdef LUMORA_LEAK_CHECK
     // Now, while the scene, the caches and the singletons still hold what they own:
     // at exit the static caches are gone and everything they held would look leaked.
+    // Our own threads end first: the checker stops every thread to scan it, and now and
+    // then faulted on one caught busy (the picture decoder, the audio mixer).
+    engine::PictureLoader::instance().stopWorker();
+    engine::AudioEngine::getInstance()->shutdown();
     __lsan_do_leak_check();
 #endif
     return 0;

@@ -72,6 +72,10 @@ PictureLoader::PictureLoader() {
 }
 
 PictureLoader::~PictureLoader() {
+    stopWorker();
+}
+
+void PictureLoader::stopWorker() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;

@@ -70,6 +70,9 @@ public:
     // Lets go of the jobs the worker has finished with (their pictures are released by
     // their textures, on the main thread) and of prefetched ones no load() took over.
     void dropFinished();
+    // Lets the worker finish the picture it is decoding and ends it; later and still
+    // queued jobs are decoded when they are waited for. Main thread only.
+    void stopWorker();
 
 private:
     friend class PictureJob;
