@@ -102,7 +102,8 @@ int Soak::run() {
     // Now, while the scene, the caches and the singletons still hold what they own:
     // at exit the static caches are gone and everything they held would look leaked.
     // Our own threads end first: the checker stops every thread to scan it, and now and
-    // then faulted on one caught busy (the picture decoder, the audio mixer).
+    // then faulted on one caught busy (the picture decoder, the audio mixer, the driver's
+    // shader cache, which the soak tests turn off).
     engine::PictureLoader::instance().stopWorker();
     engine::AudioEngine::getInstance()->shutdown();
     __lsan_do_leak_check();

@@ -40,6 +40,9 @@ std::vector<std::string> sanitizerEnvironment() {
     return {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
             // Frames this small draw faster on the main thread than handed to helpers.
             "LP_NUM_THREADS=0",
+            // No shader cache thread (and nothing written to the user's cache): the leak
+            // check then stops the main thread alone, see Soak::run.
+            "MESA_SHADER_CACHE_DISABLE=true",
             // A small quarantine keeps resident memory meaningful; use-after-free of
             // anything freed in the last few frames is still caught.
             "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:quarantine_size_mb=16:malloc_context_size=20",
