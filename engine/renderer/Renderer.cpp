@@ -529,12 +529,20 @@ bool Renderer::coversTarget(const ScreenItem& item) const {
     return coveredArea(corners, whole) >= static_cast<double>(whole.area()) - 0.5;
 }
 
+bool Renderer::worthKeeping(size_t items) const {
+    if (items >= 2) return true;
+    // The copy is drawn nearest, pixel for pixel: standing for a single picture it saves
+    // only the filtering (a third of its fill on a software rasterizer), for a clear nothing.
+    if (items != 1 || _frame.empty() || _frame.front().isClear) return false;
+    const Texture2D* texture = _frameRefs.front().texture;
+    return texture && texture->isAntiAliased();
+}
+
 size_t Renderer::drawBase() {
     const Target& screen = _targets.back();
     const int w = screen.pixelsWide, h = screen.pixelsHigh;
     const size_t settled = !_frame.empty() && coversTarget(_frame.front()) ? _base.settledItems(_frame) : 0;
-    // One copy standing for a single item saves nothing.
-    if (settled >= 2 && settled > _base.count()) {
+    if (worthKeeping(settled) && settled > _base.count()) {
         if (_baseTarget && (_baseTarget->getPixelsWide() != w || _baseTarget->getPixelsHigh() != h))
             releaseAndNull(_baseTarget);
         if (!_baseTarget) assignRetained(_baseTarget, RenderTarget::create(w, h));
@@ -547,7 +555,7 @@ size_t Renderer::drawBase() {
             _base.hold(settled);
         }
     }
-    if (!_baseTarget || _base.count() < 2) return 0;
+    if (!_baseTarget || !worthKeeping(_base.count())) return 0;
     // Pixel for pixel, straight in clip space; the target's rows run bottom-up as the screen's do.
     pushTarget(screen.framebuffer, w, h, Mat4::identity());
     addQuad(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), _baseTarget->getTexture(),

@@ -167,6 +167,9 @@ private:
     // to date with the settled bottom of the frame when that grew, and returns how many
     // items it stands for (0 when none).
     size_t drawBase();
+    // True when a kept picture of the first `items` items of the frame costs less to
+    // draw than they do.
+    bool worthKeeping(size_t items) const;
     void setRedrawScissor(const PixelRect& rect);
     void noteTargetChange(const PixelRect& pixels);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -98,6 +99,23 @@ protected:
     }
 };
 
+// Draws `count` frames, calling `step` with each frame's number before it, and checks
+// that each drawn whole equals the same frame drawn in part.
+void expectWholeFramesEqualPartFrames(int count, const std::function<void(int)>& step,
+                                      const std::function<std::vector<unsigned char>()>& screen) {
+    for (int frame = 0; frame < count; ++frame) {
+        step(frame);
+        engine::Director::getInstance()->mainLoop();
+        const std::vector<unsigned char> partly = screen();
+        engine::Director::getInstance()->drawSceneWhole();
+        const std::vector<unsigned char> whole = screen();
+        ASSERT_EQ(partly.size(), whole.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < partly.size(); ++i) differing += partly[i] != whole[i];
+        ASSERT_EQ(differing, 0u) << "frame " << frame;
+    }
+}
+
 engine::Texture2D* filled(int w, int h, engine::Color4B colour, bool stripes = false) {
     std::vector<engine::Color4B> px(static_cast<size_t>(w) * h, colour);
     if (stripes)
@@ -114,7 +132,6 @@ engine::Texture2D* filled(int w, int h, engine::Color4B colour, bool stripes = f
 // fading) must show at once: every whole frame equals the same frame drawn in part.
 TEST_F(ScreenBaseDrawTest, WholeFramesOverAKeptBackgroundEqualFramesDrawnInPart) {
     engine::Renderer* renderer = engine::Renderer::getInstance();
-    engine::Director* director = engine::Director::getInstance();
     engine::Sprite* back = engine::Sprite::createWithTexture(filled(160, 240, {40, 60, 90, 255}, true));
     back->setScale(4.1f);
     back->setPosition(320, 480);
@@ -136,22 +153,40 @@ TEST_F(ScreenBaseDrawTest, WholeFramesOverAKeptBackgroundEqualFramesDrawnInPart)
 
     const int settled = static_cast<int>(ScreenBase::kSettledFrames) + 2;
     const double wholeScreen = 640.0 * 960.0;
-    for (int frame = 0; frame < 3 * settled; ++frame) {
-        if (frame == settled + 3) canvas->clear(0.f, 0.6f, 0.f, 1.f);
-        if (frame == settled + 6) still->setPosition(170, 690);
-        if (frame == 2 * settled + 4) still->setOpacity(90);
-        frames(1);
-        const std::vector<unsigned char> partly = screen();
-        director->drawSceneWhole();
-        const std::vector<unsigned char> whole = screen();
-        ASSERT_EQ(partly.size(), whole.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < partly.size(); ++i) differing += partly[i] != whole[i];
-        ASSERT_EQ(differing, 0u) << "frame " << frame;
-        if (frame == settled) {
-            // The background, the still picture and the canvas are one copy: only the
-            // moving one adds its own pixels.
-            EXPECT_LT(renderer->pixelsFilledLastFrame(), wholeScreen + 40.0 * 40.0) << "frame " << frame;
-        }
-    }
+    expectWholeFramesEqualPartFrames(
+        3 * settled,
+        [&](int frame) {
+            // The background, the still picture and the canvas were one copy: only the
+            // moving one added its own pixels.
+            if (frame == settled + 1) {
+                EXPECT_LT(renderer->pixelsFilledLastFrame(), wholeScreen + 40.0 * 40.0);
+            }
+            if (frame == settled + 3) canvas->clear(0.f, 0.6f, 0.f, 1.f);
+            if (frame == settled + 6) still->setPosition(170, 690);
+            if (frame == 2 * settled + 4) still->setOpacity(90);
+        },
+        [this] { return screen(); });
+}
+
+// A background alone under what moves is kept too (its copy is cheaper than filtering
+// it again); when its picture changes, the next whole frame shows the new one.
+TEST_F(ScreenBaseDrawTest, AKeptBackgroundAloneFollowsItsPicture) {
+    engine::Texture2D* picture = filled(160, 240, {40, 60, 90, 255}, true);
+    engine::Sprite* back = engine::Sprite::createWithTexture(picture);
+    back->setScale(4.1f);
+    back->setPosition(320, 480);
+    scene()->addChild(back);
+    engine::Sprite* mover = engine::Sprite::createWithTexture(filled(32, 32, {250, 250, 250, 255}));
+    mover->setPosition(60, 100);
+    mover->runAction(engine::RepeatForever::create(engine::MoveBy::create(0.5f, {300, 450})));
+    scene()->addChild(mover);
+    const int settled = static_cast<int>(ScreenBase::kSettledFrames) + 2;
+    const std::vector<engine::Color4B> green(160 * 240, engine::Color4B{20, 200, 40, 255});
+    expectWholeFramesEqualPartFrames(
+        3 * settled,
+        [&](int frame) {
+            if (frame == settled + 2) picture->replacePixels(&green.front().r);
+            if (frame == 2 * settled + 1) back->setPosition(322, 478);
+        },
+        [this] { return screen(); });
 }
