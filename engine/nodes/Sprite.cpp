@@ -1,4 +1,5 @@
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/PicturePieces.h"
 #include "engine/renderer/VisibleOutline.h"
 
 #include <algorithm>
@@ -251,18 +252,24 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (maxX < visible.getMinX() || minX > visible.getMaxX() || maxY < visible.getMinY() ||
         minY > visible.getMaxY())
         return;
+    // The picture's edges on the target, in pixels.
+    const Mat4& p = renderer.getProjection();
+    const float halfW = renderer.targetPixelsWide() * 0.5f, halfH = renderer.targetPixelsHigh() * 0.5f;
+    const auto toPixels = [&](const Vec2& v) {
+        return Vec2((p.m[0] * v.x + p.m[4] * v.y) * halfW, (p.m[1] * v.x + p.m[5] * v.y) * halfH);
+    };
+    const Vec2 across = toPixels(quad.tr.vertices - quad.tl.vertices);
+    const Vec2 down = toPixels(quad.bl.vertices - quad.tl.vertices);
     const VisibleOutline* outline = trimmingOutline();
-    if (outline) {
-        // The picture's edges on the target, in pixels.
-        const Mat4& p = renderer.getProjection();
-        const float halfW = renderer.targetPixelsWide() * 0.5f, halfH = renderer.targetPixelsHigh() * 0.5f;
-        const auto toPixels = [&](const Vec2& v) {
-            return Vec2((p.m[0] * v.x + p.m[4] * v.y) * halfW, (p.m[1] * v.x + p.m[5] * v.y) * halfH);
-        };
-        if (!trimmingPays(*outline, toPixels(quad.tr.vertices - quad.tl.vertices),
-                          toPixels(quad.bl.vertices - quad.tl.vertices)))
-            outline = nullptr;
+    const PicturePieces* pieces = trimmingPieces(quad, renderer);
+    const float wholeCost = wholeDrawCost(across, down);
+    const float outlineCost = outline ? outlineDrawCost(*outline, across, down) : wholeCost;
+    if (pieces && piecesDrawCost(*pieces, _texture->getPixelsWide(), _texture->getPixelsHigh(), across,
+                                 down) < std::min(wholeCost, outlineCost)) {
+        drawPieces(renderer, quad, *pieces);
+        return;
     }
+    if (outlineCost >= wholeCost) outline = nullptr;
     if (!outline) {
         renderer.addQuad(quad, _texture, getGLProgramState(), getDrawBlendFunc());
         return;
@@ -290,13 +297,63 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     }
 }
 
+const PicturePieces* Sprite::trimmingPieces(const Quad& quad, const Renderer& renderer) const {
+    if (!showsWholePicture()) return nullptr;
+    const PicturePieces* pieces = _texture->getPicturePieces();
+    if (!pieces) return nullptr;
+    // Pieces meet along shared edges without gaps or overlaps only when every edge runs
+    // along a row or a column: a vertex between two others then lies exactly on their line.
+    const Mat4& p = renderer.getProjection();
+    if (p.m[1] != 0.f || p.m[4] != 0.f) return nullptr;
+    if (quad.tl.vertices.y != quad.tr.vertices.y || quad.bl.vertices.y != quad.br.vertices.y ||
+        quad.tl.vertices.x != quad.bl.vertices.x || quad.tr.vertices.x != quad.br.vertices.x)
+        return nullptr;
+    return pieces;
+}
+
+void Sprite::drawPieces(Renderer& renderer, const Quad& quad, const PicturePieces& pieces) {
+    const BlendFunc blend = getDrawBlendFunc();
+    // A piece whose texels are all opaque gives the same pixels without blending when the
+    // blend only mixes by the picture's alpha and nothing lowers that alpha.
+    const bool solidWithoutBlend =
+        !getGLProgramState() && getDisplayedOpacity() == 255 &&
+        (blend == BlendFunc::ALPHA_PREMULTIPLIED || blend == BlendFunc::ALPHA_NON_PREMULTIPLIED);
+    const float w = static_cast<float>(_texture->getPixelsWide()),
+                h = static_cast<float>(_texture->getPixelsHigh());
+    const auto at = [&quad](float u, float v) {
+        V2F_C4B_T2F corner;
+        corner.vertices = quad.tl.vertices + (quad.tr.vertices - quad.tl.vertices) * u +
+                          (quad.bl.vertices - quad.tl.vertices) * v;
+        corner.texCoords = quad.tl.texCoords + (quad.tr.texCoords - quad.tl.texCoords) * u +
+                           (quad.bl.texCoords - quad.tl.texCoords) * v;
+        corner.colors = quad.tl.colors;
+        return corner;
+    };
+    // Opaque pieces first, then the blended ones: they do not overlap, so the order does
+    // not change the pixels, and each kind goes out as one batch.
+    for (const bool opaquePass : {true, false}) {
+        for (const PicturePiece& piece : pieces.pieces) {
+            const bool solid = solidWithoutBlend && piece.opaque;
+            if (solid != opaquePass) continue;
+            const float u0 = piece.texels.x / w, u1 = piece.texels.right() / w;
+            const float v0 = piece.texels.y / h, v1 = piece.texels.top() / h;
+            Quad drawn;
+            drawn.tl = at(u0, v0);
+            drawn.tr = at(u1, v0);
+            drawn.bl = at(u0, v1);
+            drawn.br = at(u1, v1);
+            renderer.addQuad(drawn, _texture, getGLProgramState(), solid ? BlendFunc::DISABLE : blend);
+        }
+    }
+}
+
+bool Sprite::showsWholePicture() const {
+    if (_rectRotated || _flippedX || _flippedY) return false;
+    return _rect.origin.x == 0.f && _rect.origin.y == 0.f && _rect.size == _texture->getContentSize();
+}
+
 const VisibleOutline* Sprite::trimmingOutline() const {
-    if (_rectRotated || _flippedX || _flippedY) return nullptr;
-    const VisibleOutline* outline = _texture->getVisibleOutline();
-    if (!outline) return nullptr;
-    const Size whole = _texture->getContentSize();
-    if (_rect.origin.x != 0.f || _rect.origin.y != 0.f || _rect.size != whole) return nullptr;
-    return outline;
+    return showsWholePicture() ? _texture->getVisibleOutline() : nullptr;
 }
 
 }  // namespace engine

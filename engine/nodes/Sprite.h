@@ -10,6 +10,7 @@ namespace engine {
 
 class SpriteFrame;
 class Texture2D;
+struct PicturePieces;
 struct VisibleOutline;
 
 // A textured quad: a rectangle of a texture (in points, origin at the texture's
@@ -88,6 +89,11 @@ private:
     void updateQuadPositions();
     // The picture's visible outline when this sprite shows the whole, unflipped picture.
     const VisibleOutline* trimmingOutline() const;
+    // True when the sprite shows its whole picture, upright and unflipped.
+    bool showsWholePicture() const;
+    // The pieces to draw `quad` (on the target, upright) as; null when drawing them does not pay.
+    const PicturePieces* trimmingPieces(const Quad& quad, const Renderer& renderer) const;
+    void drawPieces(Renderer& renderer, const Quad& quad, const PicturePieces& pieces);
     void updateTextureCoords();
     bool usesStandardBlend() const;
 

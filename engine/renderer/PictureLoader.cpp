@@ -36,6 +36,8 @@ void PictureJob::run() {
     opaque = _image->isOpaque();
     hasOutline =
         !opaque && computeVisibleOutline(_image->getData(), _image->getWidth(), _image->getHeight(), outline);
+    hasPieces =
+        !opaque && computePicturePieces(_image->getData(), _image->getWidth(), _image->getHeight(), pieces);
     // In place: the texture then uploads these very bytes.
     if (!opaque) _image->premultiplyAlpha();
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/renderer/PicturePieces.h"
 #include "engine/renderer/VisibleOutline.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ public:
     bool opaque = false;
     bool hasOutline = false;
     VisibleOutline outline;
+    bool hasPieces = false;
+    PicturePieces pieces;
 
 private:
     friend class PictureLoader;

@@ -84,6 +84,8 @@ void Texture2D::uploadLoaded() {
         _opaque = job->opaque;
         _hasOutline = job->hasOutline;
         _outline = job->outline;
+        _hasPieces = job->hasPieces;
+        _pieces = std::move(job->pieces);
         const bool uploaded = allocate(image->getData());
         job->releaseImage();
         if (uploaded) return;
@@ -91,7 +93,7 @@ void Texture2D::uploadLoaded() {
     job->releaseImage();
     logError("TEXTURE: cannot load %s", _sourcePath.c_str());
     // Shown as nothing rather than as whatever an unfilled texture holds.
-    _opaque = _hasOutline = false;
+    _opaque = _hasOutline = _hasPieces = false;
     const std::vector<unsigned char> transparent(static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4, 0);
     allocate(transparent.data());
 }
@@ -110,6 +112,7 @@ bool Texture2D::upload(Image* image) {
     _pixelsHigh = image->getHeight();
     _opaque = image->isOpaque();
     _hasOutline = !_opaque && computeVisibleOutline(image->getData(), _pixelsWide, _pixelsHigh, _outline);
+    _hasPieces = !_opaque && computePicturePieces(image->getData(), _pixelsWide, _pixelsHigh, _pieces);
     if (image->hasPremultipliedAlpha() || _opaque) return allocate(image->getData());
     std::vector<unsigned char> premultiplied(image->getData(), image->getData() + image->getDataLen());
     for (size_t i = 0; i + 3 < premultiplied.size(); i += 4) {
@@ -178,7 +181,7 @@ bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {
     finishLoading();
     if (!premultipliedRgba || !_texture) return false;
     // Pixels put back by hand (a canvas after a lost context) keep changing afterwards.
-    _hasOutline = false;
+    _hasOutline = _hasPieces = false;
     GLStateCache::instance().selectTexture(kWorkUnit, _texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE,

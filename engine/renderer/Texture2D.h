@@ -9,6 +9,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/renderer/GL.h"
 #include "engine/renderer/GLHandle.h"
+#include "engine/renderer/PicturePieces.h"
 #include "engine/renderer/PixelRect.h"
 #include "engine/renderer/ScreenDamage.h"
 #include "engine/renderer/VisibleOutline.h"
@@ -64,6 +65,12 @@ public:
     const VisibleOutline* getVisibleOutline() const {
         finishLoading();
         return _hasOutline ? &_outline : nullptr;
+    }
+    // The pieces a large picture with transparent parts is drawn as when upright; null for
+    // opaque, small or blank pictures and render targets.
+    const PicturePieces* getPicturePieces() const {
+        finishLoading();
+        return _hasPieces ? &_pieces : nullptr;
     }
 
     // Replaces every pixel with premultiplied RGBA rows, row 0 at texture coordinate
@@ -124,6 +131,8 @@ private:
     bool _opaque = false;
     bool _hasOutline = false;
     VisibleOutline _outline;
+    bool _hasPieces = false;
+    PicturePieces _pieces;
     bool _linear = true;
     std::string _sourcePath;
     Image* _keptImage = nullptr;

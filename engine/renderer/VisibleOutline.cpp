@@ -33,20 +33,25 @@ float length(const Vec2& v) {
 
 }  // namespace
 
-bool trimmingPays(const VisibleOutline& outline, const Vec2& across, const Vec2& down) {
+float wholeDrawCost(const Vec2& across, const Vec2& down) {
+    const float area = std::abs(across.x * down.y - across.y * down.x);
+    return area + kEdgeCost * (2.f * (length(across) + length(down)) + 2.f * length(down - across)) +
+           2.f * kTriangleCost;
+}
+
+float outlineDrawCost(const VisibleOutline& outline, const Vec2& across, const Vec2& down) {
     const auto onTarget = [&](const Vec2& uv) { return across * uv.x + down * uv.y; };
     const float area = std::abs(across.x * down.y - across.y * down.x);
-    const float wholeCost =
-        area + kEdgeCost * (2.f * (length(across) + length(down)) + 2.f * length(down - across)) +
-        2.f * kTriangleCost;
     const auto& c = outline.corners;
     float edges = 0.f;
     for (size_t i = 0; i < c.size(); ++i) edges += length(onTarget(c[(i + 1) % c.size()] - c[i]));
     float inner = length(onTarget(c[3] - c[0])) + length(onTarget(c[7] - c[4]));
     for (const auto& piece : kOutlinePieces) inner += length(onTarget(c[piece[2]] - c[piece[0]]));
-    const float trimmedCost =
-        outline.coverage * area + kEdgeCost * (edges + 2.f * inner) + 6.f * kTriangleCost;
-    return trimmedCost < wholeCost;
+    return outline.coverage * area + kEdgeCost * (edges + 2.f * inner) + 6.f * kTriangleCost;
+}
+
+bool trimmingPays(const VisibleOutline& outline, const Vec2& across, const Vec2& down) {
+    return outlineDrawCost(outline, across, down) < wholeDrawCost(across, down);
 }
 
 bool computeVisibleOutline(const unsigned char* rgba, int width, int height, VisibleOutline& out) {

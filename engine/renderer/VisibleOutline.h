@@ -32,4 +32,8 @@ inline constexpr int kOutlinePieces[3][4] = {{0, 1, 2, 3}, {0, 3, 4, 7}, {4, 5, 
 // picture is cheaper whole even though its corners are transparent.
 bool trimmingPays(const VisibleOutline& outline, const Vec2& across, const Vec2& down);
 
+// The same model's figures, in shaded pixels: the whole rectangle, and its outline's pieces.
+float wholeDrawCost(const Vec2& across, const Vec2& down);
+float outlineDrawCost(const VisibleOutline& outline, const Vec2& across, const Vec2& down);
+
 }  // namespace engine
