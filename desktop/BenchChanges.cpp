@@ -108,12 +108,14 @@ std::vector<Change> playThrough() {
 }
 
 struct ChangeTimes {
-    // The midpoint is the first frame that shows the new scene; the end is the one the
-    // fade ends in.
-    double tap = 0.0, midpoint = 0.0, end = 0.0, after = 0.0;
+    // The tap is the frame the fade begins in; the lead, the longest of the frames from
+    // the player's move up to it, when the scene waits before it changes (0 when the move
+    // starts the fade at once). The midpoint is the first frame that shows the new scene;
+    // the end is the one the fade ends in.
+    double lead = 0.0, tap = 0.0, midpoint = 0.0, end = 0.0, after = 0.0;
     std::vector<double> fade;
     double worst() const {
-        double w = std::max({tap, midpoint, end, after});
+        double w = std::max({lead, tap, midpoint, end, after});
         for (double ms : fade) w = std::max(w, ms);
         return w;
     }
@@ -127,7 +129,10 @@ bool timeChange(const Change& change, ChangeTimes& out) {
         const double ms = timedFrame(false, f == 0 ? change.move : std::function<void()>());
         auto* fade = dynamic_cast<engine::TransitionFade*>(director->getRunningScene());
         if (!started) {
-            if (!fade) continue;
+            if (!fade) {
+                out.lead = std::max(out.lead, ms);
+                continue;
+            }
             started = true;
             out.tap = ms;
             continue;
@@ -153,7 +158,9 @@ bool settle(const char* name) {
 
 bool playChanges() {
     engine::Director* director = engine::Director::getInstance();
-    // The launch: the intro ends by itself in the change to the title.
+    // The launch: the intro ends by itself in the change to the title. Its first frame is
+    // the launch's own (`--bench launch` times it).
+    timedFrame();
     ChangeTimes launch;
     if (!timeChange({"Home", [] {}}, launch)) {
         std::fprintf(stderr, "bench: the intro did not lead to the title\n");
@@ -179,9 +186,9 @@ bool playChanges() {
     for (const auto& entry : results) {
         const ChangeTimes& t = entry.second;
         std::printf(
-            "RESULT name=change:%s tap_ms=%.2f fade_ms_median=%.2f fade_ms_p99=%.2f fade_ms_max=%.2f "
-            "midpoint_ms=%.2f end_ms=%.2f after_ms=%.2f frames=%zu\n",
-            entry.first.c_str(), t.tap, percentile(t.fade, 0.5), percentile(t.fade, 0.99),
+            "RESULT name=change:%s lead_ms_max=%.2f tap_ms=%.2f fade_ms_median=%.2f fade_ms_p99=%.2f "
+            "fade_ms_max=%.2f midpoint_ms=%.2f end_ms=%.2f after_ms=%.2f frames=%zu\n",
+            entry.first.c_str(), t.lead, t.tap, percentile(t.fade, 0.5), percentile(t.fade, 0.99),
             percentile(t.fade, 1.0), t.midpoint, t.end, t.after, t.fade.size());
         if (!worst || t.worst() > worst->second.worst()) worst = &entry;
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 // Plays every scene change the game makes, in the order of a play-through with its
-// back and reset moves, at 720 x 1280 (or the --size given) headless, and times every frame of each: the
-// frame the change starts in (the tap, which builds the next scene), every frame of
-// the fade, the midpoint (the first frame to show the new scene), the frame the fade
-// ends in and the one after. Prints one `RESULT name=change:<From>><To> tap_ms=N fade_ms_median=N
-// fade_ms_p99=N fade_ms_max=N midpoint_ms=N end_ms=N after_ms=N` line a change and a last
+// back and reset moves, at 720 x 1280 (or the --size given) headless, and times every frame of each:
+// the frames from the player's move to the start of the change (a scene may wait a moment
+// before it leaves), the frame the change starts in (the tap, which builds the next scene),
+// every frame of the fade, the midpoint (the first frame to show the new scene), the frame
+// the fade ends in and the one after. Prints one `RESULT name=change:<From>><To> lead_ms_max=N
+// tap_ms=N fade_ms_median=N fade_ms_p99=N fade_ms_max=N midpoint_ms=N end_ms=N after_ms=N`
+// line a change and a last
 // `RESULT name=changes worst_ms=N worst=<change>` line. False on failure.
 bool runChangesBenchmark();
