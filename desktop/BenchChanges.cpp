@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchDataFolder.h"
@@ -121,12 +123,29 @@ struct ChangeTimes {
     }
 };
 
+// Frames come at most as often as a 60 Hz display shows them: what the game leaves to its
+// worker threads (pictures decoded, files written) gets the time it has in play, where a
+// frame that ends early waits for the display.
+class DisplayPace {
+public:
+    double frame(const std::function<void()>& input = {}) {
+        std::this_thread::sleep_until(_next);
+        _next = std::chrono::steady_clock::now() + kInterval;
+        return timedFrame(false, input);
+    }
+
+private:
+    static constexpr std::chrono::microseconds kInterval{16667};
+    std::chrono::steady_clock::time_point _next = std::chrono::steady_clock::now();
+};
+
 // Runs frames from `move` until the change to `to` has finished, plus one.
 bool timeChange(const Change& change, ChangeTimes& out) {
     engine::Director* director = engine::Director::getInstance();
+    DisplayPace pace;
     bool started = false, swapped = false;
     for (int f = 0; f < kMaxFrames; ++f) {
-        const double ms = timedFrame(false, f == 0 ? change.move : std::function<void()>());
+        const double ms = pace.frame(f == 0 ? change.move : std::function<void()>());
         auto* fade = dynamic_cast<engine::TransitionFade*>(director->getRunningScene());
         if (!started) {
             if (!fade) {
@@ -139,7 +158,7 @@ bool timeChange(const Change& change, ChangeTimes& out) {
         }
         if (!fade) {
             out.end = ms;
-            out.after = timedFrame();
+            out.after = pace.frame();
             return director->getShownSceneName() == change.to;
         }
         out.fade.push_back(ms);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Plays every scene change the game makes, in the order of a play-through with its
-// back and reset moves, at 720 x 1280 (or the --size given) headless, and times every frame of each:
+// back and reset moves, at 720 x 1280 (or the --size given) headless, its frames no more often
+// than a 60 Hz display shows them, and times every frame of each:
 // the frames from the player's move to the start of the change (a scene may wait a moment
 // before it leaves), the frame the change starts in (the tap, which builds the next scene),
 // every frame of the fade, the midpoint (the first frame to show the new scene), the frame
