@@ -379,13 +379,12 @@ void Dress::backAction() {
 void Dress::nextAction() {
     if (_capturePending) return;
     _capturePending = true;
-    if (!captureShowPicture())
-        engine::logError("DRESS: %s was not written; the show will have an empty stage", kShowPicture);
+    captureShowPicture();
     UserManager::getInstance()->setModelShowName(kShowPicture);
     scheduleOnce([this](float dt) { nextShow(dt); }, kShowDelaySeconds, kShowTimer);
 }
 
-bool Dress::captureShowPicture() {
+void Dress::captureShowPicture() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = files->getWritablePath() + kShowPicture;
     if (files->isFileExist(path)) files->removeFile(path);
@@ -397,14 +396,25 @@ bool Dress::captureShowPicture() {
     holdStill();
     const engine::Size size = getContentSize();
     _canvas = engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
-    if (!_canvas) return false;
+    if (!_canvas) {
+        logShowPictureNotWritten();
+        return;
+    }
     _canvas->retain();
     _canvas->begin();
     _container->visit();
     _canvas->end();
     _canvas->getSprite()->getTexture()->setAntiAliasTexParameters();
     engine::Renderer::getInstance()->flush();
-    return _canvas->saveToFile(kShowPicture, true);
+    // Compressing the PNG takes longer than a frame: it is written meanwhile, and the show
+    // reading it waits for it. The scene may be gone when it is written.
+    _canvas->saveToFileLater(kShowPicture, true, [](bool written) {
+        if (!written) logShowPictureNotWritten();
+    });
+}
+
+void Dress::logShowPictureNotWritten() {
+    engine::logError("DRESS: %s was not written; the show will have an empty stage", kShowPicture);
 }
 
 void Dress::nextShow(float) {

@@ -101,9 +101,10 @@ private:
     void placeMakeupFace();
     // One category item up (towards the first) or down (towards the last).
     void scrollCategories(bool towardsFirst);
-    // Draws the container into the canvas and writes the show picture; false when the
-    // picture could not be written (logged).
-    bool captureShowPicture();
+    // Draws the container into the canvas and has the show picture written; a picture
+    // that could not be written is logged when that is known.
+    void captureShowPicture();
+    static void logShowPictureNotWritten();
     void forgetArmatureFile();
     // Her idle sway and breathing, from the first time the scene is shown.
     void startIdle();

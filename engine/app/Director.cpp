@@ -17,6 +17,7 @@
 #include "engine/nodes/VisibleRect.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/PictureWriter.h"
 #include "engine/renderer/RenderTarget.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
@@ -209,6 +210,7 @@ void Director::mainLoop() {
             getActionManager()->update(_deltaTime * scheduler->getTimeScale());
         }
         TextureCache::getInstance()->uploadDecoded();
+        PictureWriter::instance().deliverFinished();
         drawScene();
         if (_view) {
             _view->swapBuffers();

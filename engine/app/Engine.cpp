@@ -11,6 +11,7 @@
 #include "engine/base/UserDefault.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/PictureWriter.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/text/FontRasterizer.h"
@@ -26,6 +27,8 @@ void shutdown() {
     // The scene goes first: its nodes let go of the textures, sounds and observers
     // that the caches below then free.
     Director::getInstance()->reset();
+    // Files asked for are written, and their callbacks run, before anything is reset.
+    PictureWriter::instance().waitForAll();
     AutoreleasePool::instance().drain();
     AudioEngine::getInstance()->reset();
     ArmatureDataManager::getInstance()->removeAll();

@@ -7,6 +7,7 @@
 #include "engine/nodes/SceneHost.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/PictureWriter.h"
 #include "engine/renderer/RenderTarget.h"
 #include "engine/renderer/Renderer.h"
 
@@ -85,6 +86,21 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool isPNG) {
     if (!image || !image->saveToFile(path, isPNG)) return false;
     Trace::instance().record("file", {{"op", "write"}, {"path", path}});
     return true;
+}
+
+void RenderTexture::saveToFileLater(const std::string& fileName, bool isPNG,
+                                    std::function<void(bool written)> done) {
+    if (fileName.empty()) {
+        logError("RENDERTEXTURE: saveToFile needs a file name");
+        if (done) done(false);
+        return;
+    }
+    const std::string path =
+        fileName[0] == '/' ? fileName : FileUtils::getInstance()->getWritablePath() + fileName;
+    PictureWriter::instance().write(newImage(), path, isPNG, [path, done](bool written) {
+        if (written) Trace::instance().record("file", {{"op", "write"}, {"path", path}});
+        if (done) done(written);
+    });
 }
 
 void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {

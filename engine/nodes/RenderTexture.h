@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/nodes/Node.h"
@@ -42,6 +43,10 @@ public:
     // directory (an absolute path is used as it is), through a temporary file renamed
     // into place. False (logged) on failure.
     bool saveToFile(const std::string& fileName, bool isPNG = true);
+    // saveToFile with the encoding and writing done on PictureWriter's worker: the pixels
+    // are read now, the file is written a few frames later, and `done` is then called on
+    // the main thread with whether it was. Reading the file meanwhile waits for it.
+    void saveToFileLater(const std::string& fileName, bool isPNG, std::function<void(bool written)> done);
 
     using Node::visit;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) override;

@@ -4,6 +4,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/renderer/PictureWriter.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ void Image::reset() {
 
 bool Image::initWithFile(const std::string& path) {
     reset();
+    PictureWriter::instance().waitFor(path);
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) {
         logError("IMAGE: file not found: %s", path.c_str());

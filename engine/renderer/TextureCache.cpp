@@ -6,6 +6,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/PictureHeader.h"
 #include "engine/renderer/PictureLoader.h"
+#include "engine/renderer/PictureWriter.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ float TextureCache::contentScaleForPath(const std::string& relativePath, const s
 }
 
 Texture2D* TextureCache::addImage(const std::string& relativePath) {
+    PictureWriter::instance().waitFor(relativePath);
     std::string full = FileUtils::getInstance()->fullPathForFilename(relativePath);
     if (full.empty()) {
         logError("TEXTURE: cannot load %s", relativePath.c_str());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "TempDir.h"
@@ -10,7 +12,9 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/PictureWriter.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 using namespace engine;
 using gltest::colorNear;
@@ -101,6 +105,64 @@ TEST_F(RenderTextureTest, SavesIntoTheWritableDirectory) {
     EXPECT_FALSE(canvas->saveToFile(dir.path() + "missing/folder/x.png", true));
     EXPECT_FALSE(canvas->saveToFile("", true));
     files->setWritablePath(oldWritable);
+}
+
+TEST_F(RenderTextureTest, SavesLaterWhileReadersOfTheFileWaitForIt) {
+    TempDir dir;
+    const std::string path = dir.path() + "later.png";
+    // Large enough that its compression outlasts the reads below, were they not to wait.
+    RenderTexture* canvas = RenderTexture::create(512, 512);
+    ASSERT_NE(canvas, nullptr);
+    Sprite* picture = Sprite::createWithTexture(gltest::texture(2, 2, {kRed, kGreen, kBlue, kWhite}));
+    picture->setScale(256.f);
+    picture->setPosition(256, 256);
+    canvas->beginWithClear(0, 0, 0, 0);
+    picture->visit();
+    canvas->end();
+    // Each reader gives the width of the picture it found.
+    const struct {
+        const char* reader;
+        std::function<int()> read;
+    } readers[] = {
+        {"an image",
+         [&] {
+             Image* image = Image::create();
+             return image->initWithFile(path) ? image->getWidth() : 0;
+         }},
+        {"the texture cache",
+         [&] {
+             Texture2D* texture = TextureCache::getInstance()->addImage(path);
+             return texture ? texture->getPixelsWide() : 0;
+         }},
+    };
+    const std::vector<unsigned char> oldPixel(4, 9);
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.reader);
+        Image* old = Image::create();
+        ASSERT_TRUE(old->initWithRawData(oldPixel.data(), 1, 1, false));
+        ASSERT_TRUE(old->saveToFile(path, true));
+        TextureCache::getInstance()->removeTextureForKey(path);
+        std::vector<bool> done;
+        canvas->saveToFileLater(path, true, [&done](bool written) { done.push_back(written); });
+        EXPECT_EQ(r.read(), 512);
+        EXPECT_TRUE(done.empty()) << "told only on the main thread's next frame";
+        PictureWriter::instance().deliverFinished();
+        EXPECT_EQ(done, std::vector<bool>{true});
+    }
+    Image* saved = Image::create();
+    ASSERT_TRUE(saved->initWithFile(path));
+    expectQuadrants(saved, 512);
+}
+
+TEST_F(RenderTextureTest, SavingLaterWhereNoFileCanGoTellsSoOnTheMainThread) {
+    TempDir dir;
+    RenderTexture* canvas = paintedCanvas();
+    std::vector<bool> done;
+    canvas->saveToFileLater(dir.path() + "missing/folder/x.png", true,
+                            [&done](bool written) { done.push_back(written); });
+    PictureWriter::instance().waitForAll();
+    EXPECT_EQ(done, std::vector<bool>{false});
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "missing"));
 }
 
 TEST_F(RenderTextureTest, KeepsItsPixelsAcrossBackgroundAndForeground) {

@@ -522,6 +522,9 @@ TEST_F(DressTest, AShowPictureThatCannotBeWrittenStillLeadsToTheShow) {
     std::filesystem::create_directory(path);
     writeTextFile(path + "/keep", "x");
     dress->nextAction();
+    seconds(0.85);
+    seconds(1.0);
+    EXPECT_EQ(runningName(), "ShowModel");
     bool logged = false;
     for (const json& line : traced("log"))
         logged = logged || line["message"].get<std::string>().find(
@@ -533,9 +536,6 @@ TEST_F(DressTest, AShowPictureThatCannotBeWrittenStillLeadsToTheShow) {
         if (name.rfind("modelshow111", 0) == 0) pictures.push_back(name);
     }
     EXPECT_EQ(pictures, std::vector<std::string>{"modelshow111.png"}) << "no temporary file stays";
-    seconds(0.85);
-    seconds(1.0);
-    EXPECT_EQ(runningName(), "ShowModel");
 }
 
 // A table whose rows do not come in id order (its ids are plain columns, not row keys):

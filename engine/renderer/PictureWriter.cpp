@@ -1,0 +1,118 @@
+#include "engine/renderer/PictureWriter.h"
+
+#include <system_error>
+
+#include "engine/base/Log.h"
+#include "engine/renderer/Image.h"
+
+namespace engine {
+
+PictureWriter& PictureWriter::instance() {
+    static PictureWriter writer;
+    return writer;
+}
+
+PictureWriter::PictureWriter() {
+    try {
+        _worker = std::thread([this] { work(); });
+    } catch (const std::system_error& error) {
+        logWarning("IMAGE: no worker thread (%s); pictures are written when saved", error.what());
+    }
+}
+
+PictureWriter::~PictureWriter() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+    }
+    _changed.notify_all();
+    if (_worker.joinable()) _worker.join();
+}
+
+void PictureWriter::write(Image* image, const std::string& absPath, bool isPNG, Done done) {
+    if (!image) {
+        if (done) done(false);
+        return;
+    }
+    image->retain();
+    Job job{image, absPath, isPNG, std::move(done)};
+    if (!_worker.joinable()) {
+        job.written = image->saveToFile(absPath, isPNG);
+        std::lock_guard<std::mutex> lock(_mutex);
+        _finished.push_back(std::move(job));
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _queue.push_back(std::move(job));
+    }
+    _changed.notify_all();
+}
+
+namespace {
+// A relative path names the file wherever the search paths find it.
+bool samePicture(const std::string& written, const std::string& asked) {
+    if (asked.empty()) return false;
+    if (asked[0] == '/') return written == asked;
+    return written.size() > asked.size() &&
+           written.compare(written.size() - asked.size(), asked.size(), asked) == 0 &&
+           written[written.size() - asked.size() - 1] == '/';
+}
+}  // namespace
+
+bool PictureWriter::pendingLocked(const std::string& path) const {
+    if (_running && samePicture(_runningPath, path)) return true;
+    for (const Job& job : _queue)
+        if (samePicture(job.path, path)) return true;
+    return false;
+}
+
+void PictureWriter::waitFor(const std::string& path) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _changed.wait(lock, [&] { return !pendingLocked(path); });
+}
+
+void PictureWriter::waitForAll() {
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _changed.wait(lock, [this] { return !_running && _queue.empty(); });
+    }
+    deliverFinished();
+}
+
+void PictureWriter::deliverFinished() {
+    std::vector<Job> finished;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        finished.swap(_finished);
+    }
+    for (Job& job : finished) {
+        // Pictures live and die on the main thread.
+        job.image->release();
+        if (job.done) job.done(job.written);
+    }
+}
+
+void PictureWriter::work() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    for (;;) {
+        _changed.wait(lock, [this] { return _stopping || !_queue.empty(); });
+        // What was asked for is written before the process ends.
+        if (_queue.empty()) return;
+        Job job = std::move(_queue.front());
+        _queue.pop_front();
+        _running = true;
+        _runningPath = job.path;
+        lock.unlock();
+        // Touches only the job's own picture; failures are logged, and log lines from this
+        // thread reach the log on the main thread.
+        job.written = job.image->saveToFile(job.path, job.isPNG);
+        lock.lock();
+        _running = false;
+        _runningPath.clear();
+        _finished.push_back(std::move(job));
+        _changed.notify_all();
+    }
+}
+
+}  // namespace engine
