@@ -538,31 +538,58 @@ bool Renderer::worthKeeping(size_t items) const {
     return texture && texture->isAntiAliased();
 }
 
+bool Renderer::screenHasAlpha() {
+    if (_screenAlphaKnown != _targets.front().framebuffer + 1) {
+        GLStateCache::instance().bindFramebuffer(_targets.front().framebuffer);
+        GLint bits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &bits);
+        _screenHasAlpha = bits > 0;
+        _screenAlphaKnown = _targets.front().framebuffer + 1;
+        activateTop();
+    }
+    return _screenHasAlpha;
+}
+
 size_t Renderer::drawBase() {
-    const Target& screen = _targets.back();
+    // Copies: pushing a target may move the stack.
+    const Target screen = _targets.back();
     const int w = screen.pixelsWide, h = screen.pixelsHigh;
     const size_t settled = !_frame.empty() && coversTarget(_frame.front()) ? _base.settledItems(_frame) : 0;
-    if (worthKeeping(settled) && settled > _base.count()) {
+    const size_t held = _base.count();
+    const bool grows = worthKeeping(settled) && settled > held;
+    if (grows) {
         if (_baseTarget && (_baseTarget->getPixelsWide() != w || _baseTarget->getPixelsHigh() != h))
             releaseAndNull(_baseTarget);
         if (!_baseTarget) assignRetained(_baseTarget, RenderTarget::create(w, h));
-        if (_baseTarget) {
-            const Mat4 projection = screen.projection;
-            // The picture holds the first items already: those after them go on top.
-            pushTarget(_baseTarget->getFramebuffer(), w, h, projection);
-            drawItems(_base.count(), settled, topRect());
-            popTarget();
-            _base.hold(settled);
-        }
     }
-    if (!_baseTarget || !worthKeeping(_base.count())) return 0;
-    // Pixel for pixel, straight in clip space; the target's rows run bottom-up as the screen's do.
-    pushTarget(screen.framebuffer, w, h, Mat4::identity());
-    addQuad(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), _baseTarget->getTexture(),
-            nullptr, BlendFunc::DISABLE);
-    popTarget();
-    _pixelsFilled += static_cast<double>(w) * h;
-    return _base.count();
+    if (!_baseTarget) return 0;
+    // A screen with alpha can be copied into the picture: the items that settled are drawn
+    // once, on the screen, and the copy of its pixels costs less than drawing the picture
+    // again. Otherwise they go on top of the picture, which is then drawn on the screen.
+    const bool copiesScreen = grows && screenHasAlpha();
+    if (grows && !copiesScreen) {
+        pushTarget(_baseTarget->getFramebuffer(), w, h, screen.projection);
+        drawItems(held, settled, topRect());
+        popTarget();
+        _base.hold(settled);
+    }
+    const size_t shown = _base.count();
+    size_t from = 0;
+    if (shown > 0 && worthKeeping(shown)) {
+        // Pixel for pixel, straight in clip space; the target's rows run bottom-up as the screen's do.
+        pushTarget(screen.framebuffer, w, h, Mat4::identity());
+        addQuad(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), _baseTarget->getTexture(),
+                nullptr, BlendFunc::DISABLE);
+        popTarget();
+        _pixelsFilled += static_cast<double>(w) * h;
+        from = shown;
+    }
+    if (!copiesScreen) return from;
+    drawItems(from, settled, topRect());
+    flush();
+    if (_baseTarget->getTexture()->copyFromFramebuffer(screen.framebuffer)) _base.hold(settled);
+    activateTop();
+    return settled;
 }
 
 void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area) {

@@ -55,6 +55,7 @@ public:
     // Copies `frame` (a texture the screen's size) onto the whole default framebuffer,
     // pixel for pixel: how a window drawn into a framebuffer of its own is shown.
     void copyToDefaultFramebuffer(Texture2D* frame);
+    GLuint screenFramebuffer() const { return _targets.front().framebuffer; }
     // Size in pixels of the screen.
     int screenPixelsWide() const { return _targets.front().pixelsWide; }
     int screenPixelsHigh() const { return _targets.front().pixelsHigh; }
@@ -170,6 +171,9 @@ private:
     // True when a kept picture of the first `items` items of the frame costs less to
     // draw than they do.
     bool worthKeeping(size_t items) const;
+    // True when the screen's framebuffer has an alpha channel, so a texture with alpha may
+    // copy its pixels.
+    bool screenHasAlpha();
     void setRedrawScissor(const PixelRect& rect);
     void noteTargetChange(const PixelRect& pixels);
 
@@ -203,6 +207,8 @@ private:
     ScreenDamage _damage;
     ScreenBase _base;
     RenderTarget* _baseTarget = nullptr;
+    GLuint _screenAlphaKnown = 0;  // the screen's framebuffer + 1 once asked
+    bool _screenHasAlpha = false;
     uint64_t _screenFrame = 1;
     long _pixelsRedrawn = 0;
     double _pixelsFilled = 0.0;

@@ -8,6 +8,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/GL.h"
+#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/ScreenBase.h"
@@ -189,4 +190,51 @@ TEST_F(ScreenBaseDrawTest, AKeptBackgroundAloneFollowsItsPicture) {
             if (frame == 2 * settled + 1) back->setPosition(322, 478);
         },
         [this] { return screen(); });
+}
+
+// A screen without alpha cannot be copied into the kept picture: the settled items are
+// drawn into the picture instead, with the same pixels.
+TEST_F(ScreenBaseDrawTest, AScreenWithoutAlphaKeepsItsBaseTheOtherWay) {
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    const int w = renderer->screenPixelsWide(), h = renderer->screenPixelsHigh();
+    const GLuint viewFramebuffer = renderer->screenFramebuffer();
+    const engine::Mat4 projection = renderer->getProjection();
+    GLuint framebuffer = 0, colour = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    // RGB8 (OES_rgb8_rgba8, which Mesa has): without alpha, and without the rounding of
+    // 565 that a redrawn part would not share with pixels drawn frames before.
+    constexpr GLenum kRgb8 = 0x8051;
+    glRenderbufferStorage(GL_RENDERBUFFER, kRgb8, w, h);
+    engine::GLStateCache::instance().bindFramebuffer(framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    renderer->setScreen(w, h, projection, framebuffer);
+
+    engine::Sprite* back = engine::Sprite::createWithTexture(filled(160, 240, {40, 60, 90, 255}, true));
+    back->setScale(4.1f);
+    back->setPosition(320, 480);
+    scene()->addChild(back);
+    engine::Sprite* still = engine::Sprite::createWithTexture(filled(64, 64, {200, 200, 40, 200}));
+    still->setPosition(150, 700);
+    scene()->addChild(still);
+    engine::Sprite* mover = engine::Sprite::createWithTexture(filled(32, 32, {250, 250, 250, 255}));
+    mover->setPosition(60, 100);
+    mover->runAction(engine::RepeatForever::create(engine::MoveBy::create(0.5f, {300, 450})));
+    scene()->addChild(mover);
+    const int settled = static_cast<int>(ScreenBase::kSettledFrames) + 2;
+    expectWholeFramesEqualPartFrames(
+        3 * settled,
+        [&](int frame) {
+            if (frame == settled + 1) {
+                EXPECT_LT(renderer->pixelsFilledLastFrame(), w * h + 40.0 * 40.0) << "the base is kept";
+            }
+            if (frame == settled + 5) still->setPosition(170, 690);
+        },
+        [this] { return screen(); });
+
+    renderer->setScreen(w, h, projection, viewFramebuffer);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
 }
