@@ -13,6 +13,7 @@
 #include "BenchFrames.h"
 #include "BenchLaunch.h"
 #include "BenchMake.h"
+#include "BenchMemory.h"
 #include "BenchScenes.h"
 #include "BenchSpa.h"
 #include "BenchSprites.h"
@@ -48,7 +49,7 @@ int runBenchmarks(const CommandLine& cl) {
     if (cl.sizeGiven) setBenchScreenSize(cl.width, cl.height);
     bool ok = true;
     if (cl.bench == "all") {
-        for (const char* which : {"sprites", "dabs", "fill", "scenes", "changes", "launch"})
+        for (const char* which : {"sprites", "dabs", "fill", "scenes", "changes", "launch", "memory"})
             ok = runInChild(which, cl) && ok;
     } else if (cl.bench == "sprites") {
         ok = runSpritesBenchmark();
@@ -60,6 +61,8 @@ int runBenchmarks(const CommandLine& cl) {
         ok = runChangesBenchmark();
     } else if (cl.bench == "launch") {
         ok = runLaunchBenchmark();
+    } else if (cl.bench == "memory") {
+        ok = runMemoryBenchmark();
     } else {
         ok = runScenesBenchmark();
         ok = runMakeBenchmark() && ok;

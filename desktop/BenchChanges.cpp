@@ -13,12 +13,8 @@
 
 #include "BenchDataFolder.h"
 #include "BenchFrames.h"
+#include "BenchWalk.h"
 #include "GameApplication.h"
-#include "Scene/Dress.h"
-#include "Scene/Make.h"
-#include "Utils/ControlManager.h"
-#include "Utils/MyAdManager.h"
-#include "Utils/UserManager.h"
 #include "engine/actions/TransitionFade.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -31,83 +27,6 @@ namespace {
 constexpr int kSettleFrames = 30;
 // A change must begin and end within this many frames of its move (20 s).
 constexpr int kMaxFrames = 1200;
-
-struct Change {
-    const char* to;
-    // The player's move in the running scene; the change may start frames later.
-    std::function<void()> move;
-};
-
-template <typename LayerType>
-LayerType* runningLayer(const char* name) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? dynamic_cast<LayerType*>(scene->getChildByName(name)) : nullptr;
-}
-
-// Every change the game makes, each from the scene the one before led to: a play-through
-// with its back and reset moves, then the title reached from every scene.
-std::vector<Change> playThrough() {
-    ControlManager* go = ControlManager::getInstance();
-    auto spa = [go] {
-        UserManager::getInstance()->setModelid(1);
-        go->goSpa();
-    };
-    // The make-up scene's next button, pressed until its last page takes the photo.
-    auto makeDone = [] {
-        if (Make* make = runningLayer<Make>("Make"))
-            for (int page = 0; page < 16; ++page) make->nextAction();
-    };
-    auto dressDone = [] {
-        if (Dress* dress = runningLayer<Dress>("Dress")) dress->nextAction();
-    };
-    // Home: the home button, its question answered yes, or back on the character choice.
-    auto home = [] { MyAdManager::getInstance()->backHome(); };
-    return {
-        {"Select", [go] { go->goSelect(); }},
-        {"Spa", spa},
-        {"Select", [go] { go->goSelect(); }},
-        {"Spa", spa},
-        {"Spa", spa},
-        {"Make", [go] { go->goMake(); }},
-        {"Spa", spa},
-        {"Make", [go] { go->goMake(); }},
-        {"Make", [go] { go->goMake(); }},
-        {"Dress", makeDone},
-        {"Make", [go] { go->goMake(); }},
-        {"Dress", makeDone},
-        {"Dress", [go] { go->goDress(); }},
-        {"ShowModel", dressDone},
-        {"Dress", [go] { go->goDress(); }},
-        {"ShowModel", dressDone},
-        {"AlbumScene", [go] { go->goAlbum(); }},
-        {"ShowModel", [go] { go->goShow(); }},
-        {"AlbumScene", [go] { go->goAlbum(); }},
-        {"Home", home},
-        {"Select", [go] { go->goSelect(); }},
-        {"Home", home},
-        {"Select", [go] { go->goSelect(); }},
-        {"Spa", spa},
-        {"Home", home},
-        {"Select", [go] { go->goSelect(); }},
-        {"Spa", spa},
-        {"Make", [go] { go->goMake(); }},
-        {"Select", [go] { go->goSelect(); }},
-        {"Spa", spa},
-        {"Make", [go] { go->goMake(); }},
-        {"Home", home},
-        {"Select", [go] { go->goSelect(); }},
-        {"Spa", spa},
-        {"Make", [go] { go->goMake(); }},
-        {"Dress", makeDone},
-        {"Home", home},
-        {"Select", [go] { go->goSelect(); }},
-        {"Spa", spa},
-        {"Make", [go] { go->goMake(); }},
-        {"Dress", makeDone},
-        {"ShowModel", dressDone},
-        {"Home", home},
-    };
-}
 
 struct ChangeTimes {
     // The tap is the frame the fade begins in; the lead, the longest of the frames from
@@ -140,7 +59,7 @@ private:
 };
 
 // Runs frames from `move` until the change to `to` has finished, plus one.
-bool timeChange(const Change& change, ChangeTimes& out) {
+bool timeChange(const SceneChange& change, ChangeTimes& out) {
     engine::Director* director = engine::Director::getInstance();
     DisplayPace pace;
     bool started = false, swapped = false;
@@ -187,7 +106,7 @@ bool playChanges() {
     }
     std::vector<std::pair<std::string, ChangeTimes>> results = {{"Loading>Home", launch}};
     std::string from = "Home";
-    for (const Change& change : playThrough()) {
+    for (const SceneChange& change : gameSceneChanges()) {
         if (!settle(from.c_str())) {
             std::fprintf(stderr, "bench: %s is not running (%s is)\n", from.c_str(),
                          director->getShownSceneName().c_str());

@@ -1,10 +1,10 @@
 #include "BenchFrames.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
+#include "ProcessMemory.h"
 #include "engine/app/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Renderer.h"
@@ -66,12 +66,7 @@ double percentile(std::vector<double> values, double fraction) {
 }
 
 double residentMegabytes() {
-    long pages = 0, resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return ProcessMemory::residentNow();
 }
 
 std::string frameFields(const std::vector<double>& frames, const std::vector<double>& wholeFrames) {

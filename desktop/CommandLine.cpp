@@ -48,7 +48,7 @@ const char* usageText() {
            "  --trace FILE            write the session trace (JSON lines)\n"
            "  --demo [--out DIR]      play a whole session headless, writing screenshots to DIR\n"
            "  --princess N            the princess the demo chooses (1 to 4)\n"
-           "  --bench [sprites|dabs|fill|scenes|changes|launch|all]\n"
+           "  --bench [sprites|dabs|fill|scenes|changes|launch|memory|all]\n"
            "                          run the benchmarks and print RESULT lines\n"
            "  --dabs N                dabs a frame of the dab benchmark (default 200)\n"
            "  --soak N [--seed S]     play N random inputs headless (same seed, same session)\n"
@@ -162,7 +162,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         }
     }
     if (!out.bench.empty() && out.bench != "sprites" && out.bench != "dabs" && out.bench != "scenes" &&
-        out.bench != "changes" && out.bench != "fill" && out.bench != "launch" && out.bench != "all") {
+        out.bench != "changes" && out.bench != "fill" && out.bench != "launch" && out.bench != "memory" &&
+        out.bench != "all") {
         error = "unknown benchmark " + out.bench;
         return false;
     }

@@ -1,5 +1,6 @@
 #include "engine/renderer/Image.h"
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/base/FileUtils.h"
@@ -8,12 +9,33 @@
 
 namespace engine {
 
+namespace {
+// Pictures are decoded on the worker thread too.
+std::atomic<size_t> gLiveBytes{0};
+}  // namespace
+
 Image* Image::create() {
     return finishCreate(new Image());
 }
 
+Image::~Image() {
+    gLiveBytes -= _countedBytes;
+}
+
+size_t Image::liveBytes() {
+    return gLiveBytes;
+}
+
+void Image::countBytes() {
+    const size_t bytes = _data.capacity();
+    gLiveBytes += bytes;
+    gLiveBytes -= _countedBytes;
+    _countedBytes = bytes;
+}
+
 void Image::reset() {
-    _data.clear();
+    std::vector<unsigned char>().swap(_data);
+    countBytes();
     _width = _height = 0;
     _premultiplied = false;
     _resolvedPath.clear();
@@ -57,6 +79,7 @@ bool Image::initWithRawData(const unsigned char* rgba, int width, int height, bo
     _width = width;
     _height = height;
     _data.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    countBytes();
     _premultiplied = premultiplied;
     return true;
 }

@@ -50,9 +50,15 @@ public:
     // Full path the picture was loaded from; empty when it did not come from a file.
     const std::string& resolvedPath() const { return _resolvedPath; }
 
+    // Bytes of pixels all live images hold now (memory figures). Any thread.
+    static size_t liveBytes();
+
 private:
     Image() = default;
+    ~Image() override;
     void reset();
+    // Brings the count of live bytes up to date after _data changed size.
+    void countBytes();
     // The codec of the platform (ImageCodec.cpp): RGBA in, PNG or JPEG bytes out.
     bool decode(const unsigned char* data, size_t length, std::string& error);
     bool encode(const std::vector<unsigned char>& rgba, bool isPNG, int jpegQuality,
@@ -63,6 +69,7 @@ private:
     int _height = 0;
     bool _premultiplied = false;
     std::string _resolvedPath;
+    size_t _countedBytes = 0;
 };
 
 }  // namespace engine

@@ -105,6 +105,7 @@ bool Image::decode(const unsigned char* data, size_t length, std::string& error)
         std::memcpy(_data.data() + rowBytes * y, pixels + static_cast<size_t>(rgba->pitch) * y, rowBytes);
     }
     SDL_UnlockSurface(rgba.get());
+    countBytes();
     return true;
 }
 

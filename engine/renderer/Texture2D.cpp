@@ -14,7 +14,23 @@ namespace {
 // Parameter changes and uploads use the last unit, which the renderer's batches use
 // only when a program samples that many textures.
 constexpr int kWorkUnit = GLStateCache::kMaxTextureUnits - 1;
+size_t gPictureBytes = 0;
+size_t gTargetBytes = 0;
 }  // namespace
+
+size_t Texture2D::pictureBytes() {
+    return gPictureBytes;
+}
+
+size_t Texture2D::targetBytes() {
+    return gTargetBytes;
+}
+
+void Texture2D::countBytes(size_t bytes) {
+    size_t& total = _forTarget ? gTargetBytes : gPictureBytes;
+    total = total - _countedBytes + bytes;
+    _countedBytes = bytes;
+}
 
 Texture2D* Texture2D::createWithImage(Image* image, float contentScale) {
     if (!image || !image->getData()) {
@@ -48,6 +64,7 @@ Texture2D* Texture2D::createEmpty(int pixelsWide, int pixelsHigh, float contentS
     texture->_pixelsHigh = pixelsHigh;
     texture->_contentScale = contentScale > 0.f ? contentScale : 1.f;
     texture->_linear = false;
+    texture->_forTarget = true;
     if (!texture->allocate(nullptr)) {
         texture->release();
         return nullptr;
@@ -99,6 +116,7 @@ void Texture2D::uploadLoaded() {
 }
 
 Texture2D::~Texture2D() {
+    countBytes(0);
     if (_job) _job->releaseImage();
     releaseAndNull(_keptImage);
 }
@@ -148,8 +166,10 @@ bool Texture2D::allocate(const unsigned char* premultipliedRgba) {
     applyFilter();
     if (!checkGLError("Texture2D upload")) {
         _texture.reset();
+        countBytes(0);
         return false;
     }
+    countBytes(static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4);
     noteAllChanged();
     return true;
 }
@@ -236,6 +256,7 @@ void Texture2D::setAliasTexParameters() {
 bool Texture2D::reloadGL() {
     // The old name died with the context; deleting it could hit a new object.
     _texture.abandon();
+    countBytes(0);
     if (_job) {
         uploadLoaded();
         return _texture.get() != 0;

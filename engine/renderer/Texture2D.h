@@ -81,6 +81,11 @@ public:
     // without the alpha the texture holds.
     bool copyFromFramebuffer(GLuint framebuffer);
 
+    // Bytes of texels the GL objects of all live textures hold now (memory figures):
+    // those of pictures, and those made empty for render targets.
+    static size_t pictureBytes();
+    static size_t targetBytes();
+
     // Unique to this texture for the life of the process.
     uint64_t getSerial() const { return _serial; }
     // Texels (row 0 at t = 0) whose content changed while the screen frame `frame` was
@@ -118,6 +123,8 @@ private:
     void uploadLoaded();
     bool allocate(const unsigned char* premultipliedRgba);
     void applyFilter();
+    // Records that the GL object now holds `bytes` of texels.
+    void countBytes(size_t bytes);
 
     static uint64_t nextSerial();
 
@@ -134,6 +141,8 @@ private:
     bool _hasPieces = false;
     PicturePieces _pieces;
     bool _linear = true;
+    bool _forTarget = false;
+    size_t _countedBytes = 0;
     std::string _sourcePath;
     Image* _keptImage = nullptr;
     std::shared_ptr<PictureJob> _job;

@@ -187,3 +187,40 @@ TEST_F(TextureCacheTest, UploadPremultipliesStraightAlpha) {
 }
 
 }  // namespace
+
+// The memory figures count what each picture, texture and target holds, and nothing once
+// they are gone: a decoded picture is let go at its upload.
+TEST_F(TextureCacheTest, CountsTheBytesOfPicturesTexturesAndTargets) {
+    files->setSearchPaths({"sd/"});
+    engine::AutoreleasePool::instance().drain();
+    const size_t pictures = Texture2D::pictureBytes(), targets = Texture2D::targetBytes();
+    const size_t decoded = engine::Image::liveBytes();
+
+    engine::Image* image = engine::Image::create();
+    image->retain();
+    ASSERT_TRUE(image->initWithFile("only_sd.png"));
+    EXPECT_EQ(engine::Image::liveBytes(), decoded + 3 * 1 * 4);
+    image->release();
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(engine::Image::liveBytes(), decoded);
+
+    Texture2D* texture = TextureCache::getInstance()->addImage("pic.png");
+    ASSERT_NE(texture, nullptr);
+    texture->getName();
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(Texture2D::pictureBytes(), pictures + 2 * 2 * 4);
+    EXPECT_EQ(engine::Image::liveBytes(), decoded);
+
+    engine::RenderTarget* target = engine::RenderTarget::create(5, 3);
+    ASSERT_NE(target, nullptr);
+    target->retain();
+    EXPECT_EQ(Texture2D::targetBytes(), targets + 5 * 3 * 4);
+    EXPECT_EQ(Texture2D::pictureBytes(), pictures + 2 * 2 * 4);
+    target->release();
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(Texture2D::targetBytes(), targets);
+
+    TextureCache::getInstance()->removeAllTextures();
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(Texture2D::pictureBytes(), pictures);
+}

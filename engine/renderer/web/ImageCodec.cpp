@@ -44,6 +44,7 @@ bool Image::decode(const unsigned char* data, size_t length, std::string& error)
     _width = width;
     _height = height;
     _data.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
+    countBytes();
     stbi_image_free(pixels);
     return true;
 }
