@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -19,24 +20,24 @@ Image* Image::create() {
 }
 
 Image::~Image() {
-    gLiveBytes -= _countedBytes;
+    gLiveBytes -= _length;
 }
 
 size_t Image::liveBytes() {
     return gLiveBytes;
 }
 
-void Image::countBytes() {
-    const size_t bytes = _data.capacity();
-    gLiveBytes += bytes;
-    gLiveBytes -= _countedBytes;
-    _countedBytes = bytes;
+void Image::adopt(std::shared_ptr<unsigned char> pixels, int width, int height) {
+    gLiveBytes -= _length;
+    _pixels = std::move(pixels);
+    _width = width;
+    _height = height;
+    _length = _pixels ? static_cast<size_t>(width) * height * 4 : 0;
+    gLiveBytes += _length;
 }
 
 void Image::reset() {
-    std::vector<unsigned char>().swap(_data);
-    countBytes();
-    _width = _height = 0;
+    adopt(nullptr, 0, 0);
     _premultiplied = false;
     _resolvedPath.clear();
 }
@@ -76,31 +77,33 @@ bool Image::initWithRawData(const unsigned char* rgba, int width, int height, bo
         logError("IMAGE: raw data needs pixels and a positive size (%d x %d)", width, height);
         return false;
     }
-    _width = width;
-    _height = height;
-    _data.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
-    countBytes();
+    const size_t length = static_cast<size_t>(width) * height * 4;
+    std::shared_ptr<unsigned char> pixels(new unsigned char[length], std::default_delete<unsigned char[]>());
+    std::memcpy(pixels.get(), rgba, length);
+    adopt(std::move(pixels), width, height);
     _premultiplied = premultiplied;
     return true;
 }
 
 void Image::premultiplyAlpha() {
     if (_premultiplied) return;
-    for (size_t i = 0; i + 3 < _data.size(); i += 4) {
-        unsigned a = _data[i + 3];
+    unsigned char* data = _pixels.get();
+    for (size_t i = 0; i + 3 < _length; i += 4) {
+        unsigned a = data[i + 3];
         if (a == 255) continue;
         // +127 rounds to nearest, matching how GL blends 8-bit values.
-        _data[i] = static_cast<unsigned char>((_data[i] * a + 127) / 255);
-        _data[i + 1] = static_cast<unsigned char>((_data[i + 1] * a + 127) / 255);
-        _data[i + 2] = static_cast<unsigned char>((_data[i + 2] * a + 127) / 255);
+        data[i] = static_cast<unsigned char>((data[i] * a + 127) / 255);
+        data[i + 1] = static_cast<unsigned char>((data[i + 1] * a + 127) / 255);
+        data[i + 2] = static_cast<unsigned char>((data[i + 2] * a + 127) / 255);
     }
     _premultiplied = true;
 }
 
 bool Image::isOpaque() const {
-    if (_data.empty()) return false;
-    for (size_t i = 3; i < _data.size(); i += 4) {
-        if (_data[i] != 255) return false;
+    if (_length == 0) return false;
+    const unsigned char* data = _pixels.get();
+    for (size_t i = 3; i < _length; i += 4) {
+        if (data[i] != 255) return false;
     }
     return true;
 }
@@ -118,13 +121,13 @@ bool Image::saveToFile(const std::string& absPath, bool isPNG, int jpegQuality) 
 bool Image::encodeForFile(bool isPNG, std::vector<unsigned char>& encoded, const std::string& absPath,
                           int jpegQuality) const {
     encoded.clear();
-    if (_data.empty()) {
+    if (_length == 0) {
         logError("IMAGE: nothing to save to %s", absPath.c_str());
         return false;
     }
     // PNG keeps straight alpha; JPEG has no alpha, so it gets the colour as composited
     // over black, which is what premultiplied values are.
-    std::vector<unsigned char> pixels = _data;
+    std::vector<unsigned char> pixels(_pixels.get(), _pixels.get() + _length);
     if (isPNG && _premultiplied) {
         for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
             unsigned a = pixels[i + 3];

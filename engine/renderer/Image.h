@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,9 @@ public:
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
     // Null when empty. Owned by the image.
-    const unsigned char* getData() const { return _data.empty() ? nullptr : _data.data(); }
-    unsigned char* getData() { return _data.empty() ? nullptr : _data.data(); }
-    size_t getDataLen() const { return _data.size(); }
+    const unsigned char* getData() const { return _pixels.get(); }
+    unsigned char* getData() { return _pixels.get(); }
+    size_t getDataLen() const { return _length; }
 
     bool hasPremultipliedAlpha() const { return _premultiplied; }
     // Multiplies colour by alpha in place; does nothing when already premultiplied.
@@ -57,19 +58,20 @@ private:
     Image() = default;
     ~Image() override;
     void reset();
-    // Brings the count of live bytes up to date after _data changed size.
-    void countBytes();
+    // Takes `pixels` (width * height * 4 bytes, owned through the pointer, so a decoder's
+    // own buffer is kept instead of copied) as the image's.
+    void adopt(std::shared_ptr<unsigned char> pixels, int width, int height);
     // The codec of the platform (ImageCodec.cpp): RGBA in, PNG or JPEG bytes out.
     bool decode(const unsigned char* data, size_t length, std::string& error);
     bool encode(const std::vector<unsigned char>& rgba, bool isPNG, int jpegQuality,
                 std::vector<unsigned char>& encoded, std::string& error) const;
 
-    std::vector<unsigned char> _data;
+    std::shared_ptr<unsigned char> _pixels;
+    size_t _length = 0;
     int _width = 0;
     int _height = 0;
     bool _premultiplied = false;
     std::string _resolvedPath;
-    size_t _countedBytes = 0;
 };
 
 }  // namespace engine

@@ -91,29 +91,30 @@ bool Image::decode(const unsigned char* data, size_t length, std::string& error)
         error = IMG_GetError();
         return false;
     }
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba || SDL_LockSurface(rgba.get()) != 0) {
-        error = SDL_GetError();
-        return false;
+    // Pictures with alpha come out of the decoder as RGBA already: their surface becomes
+    // the image, so the picture is held once on its way to the GPU.
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_MUSTLOCK(decoded.get()) ||
+        decoded->pitch != decoded->w * 4) {
+        SurfacePtr converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        decoded = std::move(converted);
+        if (!decoded || SDL_MUSTLOCK(decoded.get()) || decoded->pitch != decoded->w * 4) {
+            error = decoded ? "the converted picture has rows of another length" : SDL_GetError();
+            return false;
+        }
     }
-    _width = rgba->w;
-    _height = rgba->h;
-    size_t rowBytes = static_cast<size_t>(_width) * 4;
-    _data.resize(rowBytes * static_cast<size_t>(_height));
-    const auto* pixels = static_cast<const unsigned char*>(rgba->pixels);
-    for (int y = 0; y < _height; ++y) {
-        std::memcpy(_data.data() + rowBytes * y, pixels + static_cast<size_t>(rgba->pitch) * y, rowBytes);
-    }
-    SDL_UnlockSurface(rgba.get());
-    countBytes();
+    const int width = decoded->w, height = decoded->h;
+    auto* pixels = static_cast<unsigned char*>(decoded->pixels);
+    const std::shared_ptr<SDL_Surface> surface(decoded.release(), SDL_FreeSurface);
+    adopt(std::shared_ptr<unsigned char>(surface, pixels), width, height);
     return true;
 }
 
 bool Image::encode(const std::vector<unsigned char>& rgba, bool isPNG, int jpegQuality,
                    std::vector<unsigned char>& encoded, std::string& error) const {
-    std::vector<unsigned char> pixels = rgba;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), _width, _height, 32, _width * 4,
-                                                          SDL_PIXELFORMAT_RGBA32));
+    // The encoders only read the surface's pixels.
+    auto* pixels = const_cast<unsigned char*>(rgba.data());
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, _width, _height, 32, _width * 4, SDL_PIXELFORMAT_RGBA32));
     if (!surface) {
         error = SDL_GetError();
         return false;

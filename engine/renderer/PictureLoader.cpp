@@ -1,7 +1,6 @@
 #include "engine/renderer/PictureLoader.h"
 
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -28,10 +27,15 @@ void PictureJob::releaseImage() {
 }
 
 void PictureJob::run() {
-    std::ifstream file(_path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                           std::istreambuf_iterator<char>());
-    if (bytes.empty() || !_image->initWithData(bytes.data(), bytes.size())) return;
+    // Read at its size in one go: a buffer grown while reading would hold the file twice.
+    std::ifstream file(_path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : 0;
+    if (size <= 0) return;
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size) ||
+        !_image->initWithData(bytes.data(), bytes.size()))
+        return;
     _decoded = true;
     opaque = _image->isOpaque();
     hasOutline =

@@ -1,5 +1,6 @@
 // Decoding and encoding of pictures through stb_image and stb_image_write.
 #include <climits>
+#include <memory>
 
 #include "engine/renderer/Image.h"
 
@@ -41,11 +42,8 @@ bool Image::decode(const unsigned char* data, size_t length, std::string& error)
         error = stbi_failure_reason();
         return false;
     }
-    _width = width;
-    _height = height;
-    _data.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
-    countBytes();
-    stbi_image_free(pixels);
+    // The decoder's buffer becomes the image: the picture is held once on its way to the GPU.
+    adopt(std::shared_ptr<unsigned char>(pixels, stbi_image_free), width, height);
     return true;
 }
 
