@@ -83,13 +83,14 @@ struct Outcome {
 };
 
 // Runs the game with the trace on its standard output: a pipe, which no file-size
-// limit or full disk can stop.
+// limit or full disk can stop. No pixel is looked at, so the window is small (the
+// capture and the photos keep their design size whatever the window).
 Outcome play(const e2e::TempDir& dir, const std::string& script, const std::string& data,
              const std::string& pictures, long sizeLimit = -1) {
     e2e::writeFile(dir.file("route.txt"), script);
     e2e::ChildOptions options;
     options.args = {"--script", dir.file("route.txt"), "--trace", "/dev/stdout", "--data-dir",
-                    data,       "--pictures-dir",      pictures};
+                    data,       "--pictures-dir",      pictures,  "--size",      "320x480"};
     options.env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
     options.fileSizeLimitBytes = sizeLimit;
     options.timeoutSeconds = 300;
