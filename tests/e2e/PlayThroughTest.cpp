@@ -61,9 +61,9 @@ class PlayThrough : public ::testing::TestWithParam<Run> {};
 TEST_P(PlayThrough, EveryScenePlaysAndThePhotoReachesTheAlbum) {
     const int princess = GetParam().princess;
     // The design size, then screens of other shapes and scales, each of which moves what is
-    // kept near an edge: a tall phone, a tablet (its shape; the same size doubled would only
-    // draw slower) and a small old phone.
-    const std::pair<int, int> frames[] = {{640, 960}, {360, 780}, {768, 1024}, {320, 480}};
+    // kept near an edge: a tall phone, a tablet (its shape: a tablet's own size would only
+    // draw slower, and the pixels checked here are counted, not placed) and a small old phone.
+    const std::pair<int, int> frames[] = {{640, 960}, {360, 780}, {480, 640}, {320, 480}};
     const std::pair<int, int> frame = frames[princess - 1];
     e2e::PlayerFolders folders;
     const std::string out = folders.out();
