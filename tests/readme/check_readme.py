@@ -126,12 +126,14 @@ def check_demo(c):
     out_dir = os.path.join(c.work, "demo")
     argv = [out_dir if a == "DIR" else a for a in argv]
     princess = int(argv[argv.index("--princess") + 1])
-    code, out = c.run(argv + ["--trace", os.path.join(c.work, "demo.jsonl")])
+    # In a quarter of the default frame: the whole session is what is checked here, and
+    # the default frame is the installed game's (check_install).
+    code, out = c.run(argv + ["--trace", os.path.join(c.work, "demo.jsonl"), "--size", "320x480"])
     if code != 0:
         return
     shots = sorted(f for f in os.listdir(out_dir) if f.endswith(".png"))
-    if len(shots) < 30 or png_size(os.path.join(out_dir, "02-title.png")) != (640, 960):
-        c.fail(f"the demo left {len(shots)} screenshots in DIR, not a whole session of 640 x 960 ones")
+    if len(shots) < 30 or png_size(os.path.join(out_dir, "02-title.png")) != (320, 480):
+        c.fail(f"the demo left {len(shots)} screenshots in DIR, not a whole session of 320 x 480 ones")
     photos = [f for f in os.listdir(os.path.join(out_dir, "Lumora")) if f.endswith(".jpg")]
     if len(photos) != 1:
         c.fail(f"the demo's photo is not in DIR/Lumora: {photos}")
