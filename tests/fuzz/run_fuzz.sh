@@ -10,11 +10,15 @@ read -r -a sources < "$here/${name}_fuzz.sources"
 paths=()
 for s in "${sources[@]}"; do paths+=("$root/$s"); done
 binary="$out/${name}_fuzz"
+# A short run (CI's) spends its time compiling, which -O0 halves; a long one spends it
+# fuzzing, where -O1 runs up to five times the inputs a second (the armature parser).
+opt=-O1
+[ "$runs" -le 20000 ] && opt=-O0
 # Every file the binary was made from, this script included; the binary is made again
-# only when one of them is newer than it, or gone.
+# only when one of them is newer than it, or gone, or it was made at another level.
 deps="$binary.deps"
 up_to_date() {
-  [ -x "$binary" ] && [ -f "$deps" ] || return 1
+  [ -x "$binary" ] && [ -f "$deps" ] && [ "$(cat "$binary.opt" 2>/dev/null)" = "$opt" ] || return 1
   local file
   while read -r file; do
     [ -e "$file" ] && ! [ "$file" -nt "$binary" ] || return 1
@@ -22,8 +26,9 @@ up_to_date() {
 }
 if ! up_to_date; then
   flags=(-std=c++17 -I"$root" -I"$root/Classes")
-  clang++ "${flags[@]}" -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  clang++ "${flags[@]}" -g "$opt" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     "$here/${name}_fuzz.cpp" "${paths[@]}" -lpugixml -lsqlite3 -o "$binary"
+  echo "$opt" > "$binary.opt"
   { clang++ "${flags[@]}" -MM "$here/${name}_fuzz.cpp" "${paths[@]}" | tr -d '\\' | tr ' ' '\n' | grep -v ':$'
     printf '%s\n' "$here/${name}_fuzz.sources" "$here/run_fuzz.sh"; } | grep . | sort -u > "$deps"
 fi
