@@ -17,6 +17,7 @@
 #include "engine/nodes/VisibleRect.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/PictureLoader.h"
 #include "engine/renderer/PictureWriter.h"
 #include "engine/renderer/RenderTarget.h"
 #include "engine/renderer/Renderer.h"
@@ -219,7 +220,8 @@ void Director::mainLoop() {
             // it draws them, and memory would grow with the backlog.
             if (_view->isOffscreen()) Renderer::getInstance()->finish();
         }
-        ++_frames;
+        // Once the first frame is shown, decoding ahead no longer holds anything up.
+        if (++_frames == 1) PictureLoader::instance().yieldToFrames();
     }
     AutoreleasePool::instance().drain();
 }

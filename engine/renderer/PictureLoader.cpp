@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/WorkerPriority.h"
 
 namespace engine {
 
@@ -119,11 +120,20 @@ void PictureLoader::dropFinished() {
     }
 }
 
+void PictureLoader::yieldToFrames() {
+    _yieldToFrames = true;
+}
+
 void PictureLoader::work() {
+    bool yielding = false;
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
         _changed.wait(lock, [this] { return _stopping || !_queue.empty(); });
         if (_stopping) return;
+        if (!yielding && _yieldToFrames) {
+            yielding = true;
+            lowerWorkerPriority();
+        }
         std::shared_ptr<PictureJob> job = std::move(_queue.front());
         _queue.pop_front();
         // The main thread may have taken it on while it waited in the queue.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -73,6 +74,10 @@ public:
     // Lets go of the jobs the worker has finished with (their pictures are released by
     // their textures, on the main thread) and of prefetched ones no load() took over.
     void dropFinished();
+    // From now on the worker runs below the main thread's priority, in the time frames
+    // leave idle (see lowerWorkerPriority). Until then (at launch, while the first frame
+    // waits for its pictures) it runs at the main thread's own. Main thread only.
+    void yieldToFrames();
     // Lets the worker finish the picture it is decoding and ends it; later and still
     // queued jobs are decoded when they are waited for. Main thread only.
     void stopWorker();
@@ -89,6 +94,7 @@ private:
     // Main thread only.
     std::unordered_map<std::string, std::shared_ptr<PictureJob>> _prefetched;
     bool _stopping = false;
+    std::atomic<bool> _yieldToFrames{false};
     std::thread _worker;
 };
 

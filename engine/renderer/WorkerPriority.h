@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine {
+
+// Gives the calling worker thread a lower priority than the main thread and the GL's
+// own threads, so that on a machine with few cores the work it does for later frames
+// (pictures decoded, files written) takes the time a frame leaves idle instead of
+// slowing the frame being drawn. Nothing where threads have no priorities of their own.
+void lowerWorkerPriority();
+
+}  // namespace engine
