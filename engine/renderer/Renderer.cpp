@@ -215,24 +215,44 @@ void Renderer::drawBatch() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_batchCount * sizeof(Quad)), _batch.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_batchCount * 6), GL_UNSIGNED_SHORT, nullptr);
-    if (_targets.back().texture) {
-        const Target& top = _targets.back();
-        PixelRect drawn;
-        for (size_t i = 0; i < _batchCount; ++i) {
-            const Quad& q = _batch[i];
-            const Vec2 corners[4] = {toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.tl.vertices),
-                                     toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.bl.vertices),
-                                     toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.tr.vertices),
-                                     toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.br.vertices)};
-            drawn = drawn.unite(boundsOf(corners, 4));
-        }
-        noteTargetChange(drawn);
-    }
+    if (_targets.back().texture) noteBatchChanges();
     ++_drawCalls;
     _quads += static_cast<unsigned>(_batchCount);
     _batchCount = 0;
     releaseAndNull(_batchTexture);
     releaseAndNull(_batchState);
+}
+
+void Renderer::noteBatchChanges() {
+    // A stroke's dabs are noted as a few boxes along it, not one box around it all, so the
+    // screen redraws little more than the stroke. A box takes the next quad while it stays
+    // within twice the pixels its quads add (each quad less its overlap with the one
+    // before); past that the quad starts a new box.
+    const Target& top = _targets.back();
+    PixelRect box, previous;
+    long covered = 0;
+    for (size_t i = 0; i < _batchCount; ++i) {
+        const Quad& q = _batch[i];
+        const Vec2 corners[4] = {toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.tl.vertices),
+                                 toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.bl.vertices),
+                                 toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.tr.vertices),
+                                 toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.br.vertices)};
+        const PixelRect quad = boundsOf(corners, 4);
+        const long added = quad.area() - quad.intersect(previous).area();
+        previous = quad;
+        if (!box.empty() && box.unite(quad).area() > 2 * (covered + added)) {
+            noteTargetChange(box);
+            box = PixelRect();
+        }
+        if (box.empty()) {
+            box = quad;
+            covered = quad.area();
+        } else {
+            box = box.unite(quad);
+            covered += added;
+        }
+    }
+    noteTargetChange(box);
 }
 
 const Mat4& Renderer::getProjection() const {

@@ -149,6 +149,8 @@ private:
     GLProgramState* plainState();
     void activateTop();
     void drawBatch();
+    // Tells the current target's texture where the pending batch draws.
+    void noteBatchChanges();
     PixelRect toPixels(const Rect& worldRect) const;
     bool recording() const { return _recording && _targets.size() == _recordDepth; }
     PixelRect topRect() const;

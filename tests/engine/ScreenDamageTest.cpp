@@ -282,6 +282,42 @@ TEST_F(PartialRedrawTest, AStillFrameDrawsNothingAndAMovingSpriteOnlyItsTrail) {
     EXPECT_EQ(renderer->pixelsRedrawnLastFrame(), 0);
 }
 
+// A stroke painted across a canvas in one draw is redrawn on the screen along the
+// stroke, not over the box around it, and the frame still equals the frame drawn whole.
+TEST_F(PartialRedrawTest, AStrokeAcrossACanvasRedrawsAlongTheStroke) {
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    engine::RenderTexture* canvas = engine::RenderTexture::create(640, 960);
+    ASSERT_NE(canvas, nullptr);
+    canvas->setPosition(320, 480);
+    canvas->clear(0.9f, 0.9f, 0.8f, 1.f);
+    scene()->addChild(canvas);
+    frames(2);
+    ASSERT_EQ(renderer->pixelsRedrawnLastFrame(), 0);
+
+    engine::Sprite* dab = engine::Sprite::createWithTexture(checker(16, {0, 120, 0, 120}, {0, 0, 0, 0}));
+    dab->retain();
+    constexpr int kDabs = 240;
+    canvas->begin();
+    for (int i = 0; i < kDabs; ++i) {
+        dab->setPosition(40.f + 560.f * i / kDabs, 40.f + 880.f * i / kDabs);
+        dab->visit();
+    }
+    canvas->end();
+    dab->release();
+    frames(1);
+    const long redrawn = renderer->pixelsRedrawnLastFrame();
+    const std::vector<unsigned char> partly = screen();
+    // The stroke covers about 30 000 pixels; the box around it about 520 000.
+    EXPECT_GE(redrawn, 30000L);
+    EXPECT_LE(redrawn, 150000L);
+    engine::Director::getInstance()->drawSceneWhole();
+    const std::vector<unsigned char> whole = screen();
+    ASSERT_EQ(partly.size(), whole.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < partly.size(); ++i) differing += partly[i] != whole[i];
+    EXPECT_EQ(differing, 0u);
+}
+
 // A fade draws its shown scene through a layer of its own: every frame of it, the old
 // scene's and the new one's, must equal the same frame drawn whole.
 TEST_F(PartialRedrawTest, EveryFrameOfAFadeEqualsTheWholeFrame) {
