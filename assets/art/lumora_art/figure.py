@@ -17,6 +17,7 @@ The pictures it makes:
 
 Clothes fit through the lines below: tops cover the torso from their neckline to at least
 TOP_HEM, bottoms from at most WAIST_TOP down, so a top and a bottom always overlap."""
+import math
 import re
 
 from .svg import OUTLINE, ellipse, g, path, lighter
@@ -52,14 +53,27 @@ ARM_L = ("M286,300 C270,295 261,306 260,318 C257,336 249,356 243,372 C240,381 24
          "C283,326 288,318 293,312 Z")
 ARM_R = ("M364,300 C380,295 389,306 390,318 C393,340 397,362 399,384 C401,404 403,424 404,441 "
          "L388,443 C387,424 384,404 382,386 C380,366 376,350 373,338 C371,328 366,320 360,313 Z")
-HAND_L = "M288,404 C284,414 288,426 296,430 C304,434 312,430 310,422 C309,415 305,408 300,402 Z"
-THUMB_L = "M296,406 C300,408 303,412 303,416"
-HAND_R = "M387,436 C381,449 383,463 392,466 C401,469 408,460 407,448 L404,436 Z"
-THUMB_R = "M388,447 C390,454 395,456 398,453"
-FINGERS_R = "M393,460 L394,466 M399,459 L400,466"
+# Her hands. A palm is closed by its wrist side, which starts a little inside the forearm and is
+# left without an outline, so hand and arm are one piece; a finger is (base x, base y, angle in
+# degrees with 90 straight down, length, width), drawn from the back finger to the front one,
+# under the back of the hand.
+# On her hip (screen left): the back of the hand over the hip's outline, the fingers lying down
+# over the front of her hip, the index finger nearest her waist.
+PALM_L = "M295.7,400.1 C302,402 309,406 312.5,411 C311,418 306,424 301,427 C296,425 290,419 285.5,414.3 Z"
+FINGERS_L = ((300.4, 424.0, 102, 12.6, 4.5), (303.8, 421.4, 95, 15.0, 4.7), (307.2, 418.2, 88, 15.4, 4.7),
+             (310.2, 414.4, 81, 13.6, 4.4))
+KNUCKLES_L = "M297,416 Q301,417 304,414"
+# Holding the bag (screen right): the back of the hand towards the screen's right, the fingers
+# curled round the handle towards her thigh and the thumb lying across them.
+PALM_R = "M387.7,439 C386,446 385.5,455 387.5,461 C391,466.5 400,467.5 405,463 C408.5,456 408,447 403.8,438.5 Z"
+FINGERS_R = ((389.0, 449.6, 172, 7.2, 4.6), (388.6, 454.2, 174, 7.4, 4.6), (389.0, 458.6, 176, 7.0, 4.4),
+             (390.0, 462.6, 180, 6.0, 4.0))
+THUMB_R = "M388.4,443 C385.6,448 386,455 389.4,458 C392,460 395,458 394.6,455 C394,451 395.6,447.6 398.6,445.4 Z"
+KNUCKLES_R = "M405.5,447 Q407.5,451 406.5,455"
 # The bag's handle passes through her hand here.
 HAND_GRIP = (395.0, 457.0)
 ARMS = ARM_L + ARM_R
+ARMS_LEFT, ARMS_RIGHT = 243.0, 404.0  # the arms' extent across the page
 BODY = TORSO + LEG_L + LEG_R + FOOT_L + FOOT_R + ARMS + NECK
 
 
@@ -109,15 +123,38 @@ def body(s, m):
     return g(out)
 
 
+def _finger(x, y, angle, length, width):
+    """A finger from its base centre (x, y): straight sides and a round tip."""
+    a = math.radians(angle)
+    dx, dy = math.cos(a), math.sin(a)
+    px, py = -dy * width / 2, dx * width / 2
+    reach = length - width / 2
+    tx, ty = x + dx * reach, y + dy * reach
+    r = width / 2
+    return (f"M{x + px:.2f},{y + py:.2f} L{tx + px:.2f},{ty + py:.2f} A{r:.2f},{r:.2f} 0 0 0 "
+            f"{tx - px:.2f},{ty - py:.2f} L{x - px:.2f},{y - py:.2f} Z")
+
+
+def _hand(skin, m, palm, fingers, lines, thumb=None):
+    out = [path(_finger(*f), fill=skin, stroke=OUTLINE, sw=1.1) for f in fingers]
+    out.append(path(palm, fill=skin))
+    out.append(path(palm.rstrip(" Z"), stroke=OUTLINE, sw=SW))
+    if thumb:
+        out += [path(thumb, fill=skin), path(thumb.rstrip(" Z"), stroke=OUTLINE, sw=1.1)]
+    out.append(path(lines, stroke=m["shade"], sw=0.9))
+    return g(out)
+
+
 def arms(s, m):
     """The "arms" picture: her arms below ARM_CUT and her hands, above the clothes."""
     sh = m["shade"]
     clip = s.clip(path(f"M200,{ARM_CUT} L460,{ARM_CUT} L460,520 L200,520 Z", fill="#000"))
-    out = [path(ARMS, fill=_skin(s, m), stroke=OUTLINE, sw=SW)]
+    # One shading across both arms and hands, as the arms' own picture spans them.
+    skin = _limb_skin(s, m, ARMS_LEFT, ARMS_RIGHT)
+    out = [path(ARMS, fill=skin, stroke=OUTLINE, sw=SW)]
     out.append(path("M258,382 Q262,388 270,388", stroke=sh, sw=1.1, opacity=0.8))
-    out += [path(HAND_L, fill=_skin(s, m), stroke=OUTLINE, sw=SW), path(THUMB_L, stroke=sh, sw=1.1),
-            path(HAND_R, fill=_skin(s, m), stroke=OUTLINE, sw=SW), path(THUMB_R, stroke=OUTLINE, sw=1.1),
-            path(FINGERS_R, stroke=sh, sw=1)]
+    out.append(_hand(skin, m, PALM_L, FINGERS_L, KNUCKLES_L))
+    out.append(_hand(skin, m, PALM_R, FINGERS_R, KNUCKLES_R, thumb=THUMB_R))
     return g(out, clip_path=clip)
 
 
