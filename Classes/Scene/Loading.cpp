@@ -34,6 +34,7 @@ bool Loading::initScene() {
     setName("Loading");
     if (engine::Sprite* backdrop = engine::Sprite::create(kBackdrop)) {
         ZRVisibleRect::setPosition(backdrop, kCentre);
+        backdrop->setScale(ZRVisibleRect::getCoverScale(backdrop->getContentSize()));
         addChild(backdrop, -1, 0);
     }
     if (engine::Sprite* mascot = engine::Sprite::create(kMascot)) {

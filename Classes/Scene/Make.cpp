@@ -73,6 +73,7 @@ bool Make::init() {
         _pageCount = RMPageView::kMaxPages;
     }
     initLoadBg("bg/bg_spa.jpg");
+    addBelowCloseUp("make/outfit_below.png");
 
     _modelLayer = engine::Layer::create();
     addChild(_modelLayer);

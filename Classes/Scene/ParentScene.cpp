@@ -101,6 +101,19 @@ void ParentScene::initLoadBg(const std::string& path) {
     if (!_background) return;
     addChild(_background, -1);
     ZRVisibleRect::setPosition(_background, engine::Vec2(_designSize.width / 2.f, _designSize.height / 2.f));
+    _background->setScale(ZRVisibleRect::getCoverScale(_background->getContentSize()));
+}
+
+void ParentScene::addBelowCloseUp(const std::string& path) {
+    const float band = ZRVisibleRect::getDesignOffset().y;
+    if (!(band > 0.f)) return;
+    engine::Sprite* below = engine::Sprite::create(path);
+    if (!below) return;
+    below->setAnchorPoint(engine::Vec2(0.5f, 1.f));
+    ZRVisibleRect::setPosition(below, engine::Vec2(ZRVisibleRect::getDesignSize().width / 2.f, 0.f));
+    const float height = below->getContentSize().height;
+    if (height > 0.f && band > height) below->setScale(band / height);
+    addChild(below, 0);
 }
 
 void ParentScene::dialogOk(int type) {

@@ -50,9 +50,14 @@ public:
     // player opened: they take the key first); here it only logs. Scenes react to the
     // back key (code 6).
     virtual void onKeyReleasedCallBack(int keyCode, engine::Event* event);
-    // The picture `path`, unscaled, centred on the real screen at z-order -1; also
-    // copies the design sizes for the scene's layout.
+    // The picture `path` centred on the real screen at z-order -1, grown evenly only where
+    // the screen outruns it; also copies the design sizes for the scene's layout.
     virtual void initLoadBg(const std::string& path);
+    // On a screen taller than the design area, the picture `path` hung from the design
+    // area's lower edge at z-order 0, grown evenly when the band below is taller than it:
+    // the close-up's clothes carried on down to the counter. Call it before adding the
+    // princess so she lies over it.
+    void addBelowCloseUp(const std::string& path);
     // Hooks of the buttons; they do nothing here.
     virtual void backAction() {}
     virtual void nextAction() {}

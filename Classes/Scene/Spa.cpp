@@ -80,6 +80,7 @@ bool Spa::init() {
     }
 
     initLoadBg("bg/bg_spa.jpg");
+    addBelowCloseUp("spa/towel_below.png");
 
     _modelLayer = engine::Layer::create();
     addChild(_modelLayer);

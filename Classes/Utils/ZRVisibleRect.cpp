@@ -1,5 +1,7 @@
 #include "Utils/ZRVisibleRect.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 
 engine::Size ZRVisibleRect::s_frameSize;
@@ -69,4 +71,9 @@ void ZRVisibleRect::setPosition(engine::Node* node, const engine::Vec2& point, S
 
 engine::Rect ZRVisibleRect::getRect(float x, float y, float width, float height) {
     return engine::Rect(x + s_designOffset.x, y + s_designOffset.y, width, height);
+}
+
+float ZRVisibleRect::getCoverScale(const engine::Size& size) {
+    if (!(size.width > 0.0f) || !(size.height > 0.0f)) return 1.0f;
+    return std::max({1.0f, s_realDesignSize.width / size.width, s_realDesignSize.height / size.height});
 }

@@ -54,6 +54,10 @@ public:
                             ScreenEdge edges = ScreenEdge::None);
     // The rectangle moved by the offset; its size is kept.
     static engine::Rect getRect(float x, float y, float width, float height);
+    // The uniform scale, never below 1, at which a picture of `size` points centred on the
+    // design area covers the whole real design area: a backdrop keeps its proportions on a
+    // screen taller or wider than it was drawn for. 1 for a size with a side that is not positive.
+    static float getCoverScale(const engine::Size& size);
 
     ZRVisibleRect() = delete;
 

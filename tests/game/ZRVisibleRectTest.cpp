@@ -113,6 +113,35 @@ TEST(ZRVisibleRect, RectMovesByTheOffsetAndKeepsItsSize) {
     EXPECT_EQ(r.size, Size(300, 400));
 }
 
+TEST(ZRVisibleRect, CoverScaleGrowsABackdropOnlyWhereTheScreenOutrunsIt) {
+    struct Case {
+        Size frame;
+        Size picture;
+        float scale;
+    };
+    const Size backdrop(720, 1400);
+    const std::vector<Case> cases = {
+        {{640, 960}, backdrop, 1.0f},                // the design area: as drawn
+        {{360, 780}, backdrop, 1.0f},                // 640 x 1386.7 fits inside
+        {{720, 1600}, backdrop, 1422.2222f / 1400},  // taller than the picture
+        {{1080, 2400}, backdrop, 1422.2222f / 1400},
+        {{2000, 1200}, backdrop, 1600.0f / 720},  // far wider than the picture
+        {{640, 960}, {320, 480}, 2.0f},
+        {{640, 960}, {0, 480}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width << " x " << c.frame.height << " picture "
+                                        << c.picture.width << " x " << c.picture.height);
+        ZRVisibleRect::setupVisibleRect(c.frame, kDesign);
+        const float scale = ZRVisibleRect::getCoverScale(c.picture);
+        EXPECT_NEAR(scale, c.scale, 1e-5);
+        if (c.picture.width > 0) {
+            EXPECT_GE(c.picture.width * scale + 1e-3f, ZRVisibleRect::getRealDesignSize().width);
+            EXPECT_GE(c.picture.height * scale + 1e-3f, ZRVisibleRect::getRealDesignSize().height);
+        }
+    }
+}
+
 TEST(ZRVisibleRect, ImpossibleSizesAreRefusedAndKeepTheState) {
     ZRVisibleRect::setupVisibleRect({960, 1920}, kDesign);
     for (auto [frame, design] :

@@ -52,6 +52,17 @@ def picture(reg, path_, window, draw):
     reg.add(path_, s)
 
 
+# Her outfit below the close-up, for screens taller than the design area: 640 x BELOW_H, its top
+# edge at the close-up's lower edge (design y 0), under the scene's counter.
+BELOW_H = 200
+
+
+def outfit_below(reg, path_, fabric):
+    s = Svg(640, BELOW_H, view=(0, 960, 640, BELOW_H))
+    s.add(P.outfit_below(s, fabric, 960, BELOW_H))
+    reg.add(path_, s)
+
+
 # ----- Spa pictures -----------------------------------------------------------------------------
 
 # The expressions each face bone can show after its neutral picture (display 0): the
@@ -95,6 +106,7 @@ def face_layer(s, inner, keep_holes=True):
 
 def spa_effects(reg):
     rnd = random.Random(11)
+    outfit_below(reg, "spa/towel_below.png", P.SPA_FABRIC)
 
     def bags(s):
         bl = s.blur(3)

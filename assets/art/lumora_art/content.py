@@ -220,6 +220,7 @@ def decoration(s, kind, i):
 def make(reg, db, out):
     for n, m in princess.MODELS.items():
         closeup.make_model(reg, n, m)
+    closeup.outfit_below(reg, "make/outfit_below.png", princess.MAKE_FABRIC)
     bones = {name for name, _, _ in MAKE_LAYERS}
     windows = {name: w for name, w, _ in MAKE_LAYERS}
     for r in rows(db, "select * from make"):

@@ -444,8 +444,20 @@ def bow_tails(s, phase, sw=3.0):
     return g([path(d2, fill="#ffb3cb", stroke=OUTLINE, sw=sw), path(d1, fill="#ff9fbd", stroke=OUTLINE, sw=sw)])
 
 
+# An outfit's fabric: its colours run from the top of its outline (y0) to its hem at y 980, below
+# the close-up's lower edge, as the outline's own bounding box spans them.
+SPA_FABRIC = ([(0, "#ffffff"), (1, "#e9f7f1")], 780.0)
+MAKE_FABRIC = ([(0, "#e8dcff"), (1, "#bfa6ee")], 771.98)
+
+
+def outfit_below(s, fabric, top, height):
+    """The outfit carried on below the close-up's lower edge (y `top`), matching it there."""
+    stops, y0 = fabric
+    return rect(-100, top, 840, height, fill=s.lin(stops, 0, y0, 0, 980, units="userSpaceOnUse"))
+
+
 def spa_outfit(s):
-    f = s.lin([(0, "#ffffff"), (1, "#e9f7f1")])
+    f = s.lin(SPA_FABRIC[0])
     out = [path("M-64,836 C120,760 220,790 330,780 C440,790 540,760 704,836 L704,980 L-64,980 Z", fill=f, stroke=OUTLINE, sw=3)]
     for i in range(-1, 13):
         out.append(path(f"M{-10 + i * 60},{800 + (i % 2) * 8} q16,-10 32,0", stroke="#bfe6d6", sw=3))
@@ -454,7 +466,7 @@ def spa_outfit(s):
 
 
 def make_outfit(s):
-    f = s.lin([(0, "#e8dcff"), (1, "#bfa6ee")])
+    f = s.lin(MAKE_FABRIC[0])
     out = [path("M-64,816 C120,750 230,770 330,800 C430,770 540,750 704,816 L704,980 L-64,980 Z", fill=f, stroke=OUTLINE, sw=3),
            path("M240,780 C280,800 300,830 330,830 C360,830 380,800 420,780", stroke="#ffffff", sw=5, opacity=0.7)]
     out.append(path("M300,806 C280,780 262,784 264,804 C266,826 292,822 304,812 Z M360,806 C380,780 398,784 396,804 C394,826 368,822 356,812 Z",
