@@ -228,7 +228,7 @@ void dressUp(Script& s) {
                           {"shoes", 280.f, 6}};
     const Pick last[] = {{"dress", 580.f, 4}, {"bag", 280.f, 1}};
     auto pick = [&](const Pick& p) {
-        s.tap(onScreen(580.f, p.buttonY, ScreenEdge::Right), 0.4f);
+        s.tap(onScreen(580.f, p.buttonY, ScreenEdge::Bottom | ScreenEdge::Right), 0.4f);
         float x = firstX + step * p.item;
         if (x > 560.f) {
             s.drag(onScreen(560.f, stripY, ScreenEdge::Bottom), onScreen(40.f, stripY, ScreenEdge::Bottom),
@@ -240,7 +240,7 @@ void dressUp(Script& s) {
         s.shot(std::string("dress-") + p.category);
     };
     for (const Pick& p : first) pick(p);
-    for (int i = 0; i < 4; ++i) s.tap(onScreen(580.f, 200.f, ScreenEdge::Right), 1.1f);
+    for (int i = 0; i < 4; ++i) s.tap(onScreen(580.f, 200.f, ScreenEdge::Bottom | ScreenEdge::Right), 1.1f);
     for (const Pick& p : last) pick(p);
     s.tap(nextButton(), 2.f);
 }

@@ -58,6 +58,7 @@ constexpr float kBreathScale = 1.006f;
 constexpr float kBreathSeconds = 1.7f;
 constexpr int kIdleTag = 77;
 constexpr const char* kShowTimer = "nextShow";
+constexpr const char* kWallAbove = "bg/bg_dress_top.jpg";
 constexpr const char* kVoiceTimer = "playManSound";
 
 std::string itemPicture(const std::string& name, int index) {
@@ -90,13 +91,15 @@ bool Dress::init() {
     _categories = DataManager::getInstance()->queryClothes(SqlText::kSelectDress);
     if (_categories.size() == 0) engine::logError("DRESS: the dress table gave no categories");
 
+    keepStageAboveStrip();
+
     _container = engine::Layer::create();
     // Pivoted at her feet, so her idle motion turns and lifts her from the floor.
     const engine::Vec2 feet = ZRVisibleRect::getPosition(kFeet.x, kFeet.y);
     const engine::Size area = _container->getContentSize();
     _container->setAnchorPoint(engine::Vec2(feet.x / area.width, feet.y / area.height));
     _container->setPosition(feet);
-    addChild(_container);
+    _stage->addChild(_container);
 
     if (engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(_armatureFile))
         _armature = engine::Armature::create(kArmatureName);
@@ -110,13 +113,13 @@ bool Dress::init() {
     initModelDress();
 
     if (engine::Button* up = engine::Button::create("dressui/dressup_btn_top.png")) {
-        up->setPosition(ZRVisibleRect::getPosition(580.f, 760.f, ScreenEdge::Right));
+        up->setPosition(ZRVisibleRect::getPosition(580.f, 760.f, ScreenEdge::Bottom | ScreenEdge::Right));
         up->addTouchEventListener(
             [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onDressClick(sender, type); });
         addChild(up, kArrowZ, kTagUp);
     }
     if (engine::Button* down = engine::Button::create("dressui/dressup_btn_down.png")) {
-        down->setPosition(ZRVisibleRect::getPosition(580.f, 200.f, ScreenEdge::Right));
+        down->setPosition(ZRVisibleRect::getPosition(580.f, 200.f, ScreenEdge::Bottom | ScreenEdge::Right));
         down->addTouchEventListener(
             [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onDressClick(sender, type); });
         addChild(down, kArrowZ, kTagDown);
@@ -138,12 +141,38 @@ bool Dress::init() {
     return true;
 }
 
+void Dress::keepStageAboveStrip() {
+    // On a screen taller than the design area, the doll, her mirror and rug (the background)
+    // and the category buttons keep their distance from the item strip at the bottom, as on
+    // the design area; the wall carries on above the background. The doll's own layer is
+    // moved by its parent, so the show picture, drawn from that layer alone, is the same.
+    const float lift = ZRVisibleRect::getDesignOffset().y;
+    _stage = engine::Node::create();
+    _stage->setPosition(engine::Vec2(0.f, -lift));
+    addChild(_stage);
+    if (!_background || !(lift > 0.f)) return;
+    _background->setScale(1.f);
+    ZRVisibleRect::setPosition(_background, engine::Vec2(_designSize.width / 2.f, _designSize.height / 2.f),
+                               ScreenEdge::Bottom);
+    const float wallTop = _background->getPosition().y + _background->getContentSize().height / 2.f;
+    const float band = _realDesignSize.height - wallTop;
+    if (!(band > 0.f)) return;
+    engine::Sprite* wall = engine::Sprite::create(kWallAbove);
+    if (!wall) return;
+    wall->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    wall->setPosition(engine::Vec2(_realDesignSize.width / 2.f, wallTop));
+    const float height = wall->getContentSize().height;
+    if (height > 0.f && band > height) wall->setScale(band / height);
+    addChild(wall, -1);
+}
+
 void Dress::addCategoryList() {
     _categoryList = engine::ListView::create();
     _categoryList->setDirection(engine::ScrollView::Direction::VERTICAL);
     _categoryList->setBounceEnabled(true);
     _categoryList->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _categoryList->setPosition(ZRVisibleRect::getPosition(580.f, 480.f, ScreenEdge::Right));
+    _categoryList->setPosition(
+        ZRVisibleRect::getPosition(580.f, 480.f, ScreenEdge::Bottom | ScreenEdge::Right));
     _categoryList->setContentSize(kListSize);
     addChild(_categoryList);
 

@@ -98,6 +98,8 @@ protected:
 
 private:
     void addCategoryList();
+    // Makes the stage the doll's layer lies on, and lays the background out with it.
+    void keepStageAboveStrip();
     void placeMakeupFace();
     // One category item up (towards the first) or down (towards the last).
     void scrollCategories(bool towardsFirst);
@@ -121,7 +123,8 @@ private:
     int _bottomIndex = 0;
     engine::Sprite* _model = nullptr;           // child of the container
     engine::Armature* _armature = nullptr;      // child of the container
-    engine::Layer* _container = nullptr;        // child
+    engine::Node* _stage = nullptr;             // child: the container's parent
+    engine::Layer* _container = nullptr;        // child of the stage
     engine::ListView* _categoryList = nullptr;  // child
     engine::Vector<Clothes*> _categories;
     engine::RenderTexture* _canvas = nullptr;        // retained from capture to the scene change

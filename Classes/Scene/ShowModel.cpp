@@ -148,10 +148,12 @@ void ShowModel::placeCharacter() {
                            path.c_str());
         return;
     }
-    // The picture is the whole dress-up screen, 960 points tall: anchored at her feet, so
-    // she grows up from the floor as she comes on and sways about where she stands.
-    _character->setAnchorPoint(engine::Vec2(0.5f, kFeet.y / _character->getContentSize().height));
-    ZRVisibleRect::setPosition(_character, kFeet);
+    // The picture is the whole dress-up screen: anchored at her feet, so she grows up from
+    // the floor as she comes on and sways about where she stands. On a screen taller than
+    // the design area her feet lie above the picture's bottom by the design area's offset.
+    const engine::Vec2 feet = ZRVisibleRect::getPosition(kFeet.x, kFeet.y);
+    _character->setAnchorPoint(engine::Vec2(0.5f, feet.y / _character->getContentSize().height));
+    _character->setPosition(feet);
     addChild(_character, kCharacterZ, kTagCharacter);
     _character->setOpacity(0);
     _character->setScale(kEntranceScale);

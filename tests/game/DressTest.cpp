@@ -15,6 +15,7 @@
 #include "Scene/Dress.h"
 #include "SceneFixture.h"
 #include "Utils/UserManager.h"
+#include "Utils/ZRVisibleRect.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureDataManager.h"
@@ -269,6 +270,40 @@ TEST_F(DressTest, UpAndDownMoveTheListOneItemWithinItsEnds) {
         seconds(1.1);
         EXPECT_NEAR(y(), expected, 0.5f);
     }
+}
+
+// On a phone taller than the design area the doll, her mirror and the category buttons keep
+// their distance from the item strip at the bottom, and the wall reaches the top; inside her
+// own layer she stands where the show picture expects her.
+TEST_F(DressTest, OnATallPhoneTheDollStaysAboveTheItemStrip) {
+    ZRVisibleRect::setupVisibleRect(engine::Size(720.f, 1600.f), engine::Size(640.f, 960.f));
+    const float top = ZRVisibleRect::getRealDesignSize().height;
+    Dress* dress = showDress();
+    engine::Layer* container = dress->getContainer();
+    EXPECT_EQ(container->getPosition(), ZRVisibleRect::getPosition(325.f, 155.f));
+    const engine::Vec2 feet = container->getParent()->convertToWorldSpace(container->getPosition());
+    EXPECT_NEAR(feet.x, 325.f, 0.01f);
+    EXPECT_NEAR(feet.y, 155.f, 0.01f);
+    EXPECT_NEAR(worldCentre(dress->getChildByTag(Dress::kTagDown)).y, 200.f, 0.01f);
+    EXPECT_NEAR(worldCentre(dress->getChildByTag(Dress::kTagUp)).y, 760.f, 0.01f);
+    EXPECT_NEAR(dress->getCategoryList()->getPosition().y, 480.f, 0.01f);
+
+    engine::Texture2D* wallPicture = engine::TextureCache::getInstance()->addImage("bg/bg_dress_top.jpg");
+    engine::Texture2D* backPicture = engine::TextureCache::getInstance()->addImage("bg/bg_dress.jpg");
+    const engine::Sprite* wall = nullptr;
+    const engine::Sprite* back = nullptr;
+    for (engine::Node* child : dress->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (sprite && sprite->getTexture() == wallPicture) wall = sprite;
+        if (sprite && sprite->getTexture() == backPicture) back = sprite;
+    }
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(wall, nullptr);
+    // The background (720 x 1400) as on the design area, its rug under her feet.
+    EXPECT_NEAR(back->getBoundingBox().getMinY(), -220.f, 0.01f);
+    EXPECT_NEAR(back->getBoundingBox().getMaxY(), 1180.f, 0.01f);
+    EXPECT_NEAR(wall->getBoundingBox().getMinY(), 1180.f, 0.01f);
+    EXPECT_GE(wall->getBoundingBox().getMaxY(), top);
 }
 
 TEST_F(DressTest, NextDrawsTheDressedPrincessIntoTheShowPicture) {

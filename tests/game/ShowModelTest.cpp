@@ -7,6 +7,7 @@
 #include "Layer/DialogLayer.h"
 #include "PhotoFixture.h"
 #include "Scene/ShowModel.h"
+#include "Utils/ZRVisibleRect.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/nodes/Sprite.h"
@@ -83,6 +84,25 @@ TEST_F(ShowModelTest, PutsTheDressedCharacterOnTheStageUnderItsButtons) {
         EXPECT_GT(button->getLocalZOrder(), stage->getCharacter()->getLocalZOrder()) << tag;
     }
     EXPECT_EQ(traced("music").back(), json({{"file", "share.mp3"}, {"loop", true}}));
+}
+
+// The dressed picture is the whole dress-up screen, so on a phone taller than the design area
+// her feet lie the design area's offset above its bottom: there she stands on the stage.
+TEST_F(ShowModelTest, OnATallPhoneHerFeetStandWhereTheyStoodInDressUp) {
+    for (const engine::Size frame : {engine::Size(720.f, 1600.f), engine::Size(640.f, 960.f)}) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        ZRVisibleRect::setupVisibleRect(frame, engine::Size(640.f, 960.f));
+        const engine::Size real = ZRVisibleRect::getRealDesignSize();
+        ASSERT_TRUE(writePicture(writable("modelshow111.png"), static_cast<int>(real.width),
+                                 static_cast<int>(real.height), kCharacterColour, kCaptureMargin));
+        engine::TextureCache::getInstance()->removeTextureForKey(writable("modelshow111.png"));
+        ShowModel* stage = showStage();
+        ASSERT_NE(stage->getCharacter(), nullptr);
+        const engine::Vec2 feet = ZRVisibleRect::getPosition(320.f, 155.f);
+        const engine::Vec2 onStage = stage->getCharacter()->convertToWorldSpace(feet);
+        EXPECT_NEAR(onStage.x, feet.x, 1.f);
+        EXPECT_NEAR(onStage.y, feet.y, 1.f);
+    }
 }
 
 // Her lips part in her own smile over her lips when she comes on and with each photo's light

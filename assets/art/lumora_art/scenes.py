@@ -144,27 +144,37 @@ def bg_select():
     return s
 
 
-def bg_dress():
-    s = bg_doc()
+# The wall of dress-up carried on above its background, for tall phones, where the doll keeps
+# her place over the item strip at the bottom and the background with her.
+DRESS_TOP_H = 320
+
+
+def bg_dress(top=False):
+    s = Svg(BW, DRESS_TOP_H, view=(0, -DRESS_TOP_H, BW, DRESS_TOP_H)) if top else bg_doc()
     rnd = random.Random(4)
-    wall = s.lin([(0, "#ffe3d3"), (1, "#fff3ea")])
-    s.add(rect(0, 0, BW, BH, fill=wall))
+    # The wall and its curtains run up past the picture's top edge, for the piece above it.
+    up = -DRESS_TOP_H
+    wall = s.lin([(0, "#ffe3d3"), (1, "#fff3ea")], 0, 0, 0, BH, units="userSpaceOnUse")
+    s.add(rect(0, up, BW, BH - up, fill=wall))
     for i in range(0, BW + 60, 60):
-        s.add(rect(i, 0, 26, BH, fill="#ffd4c2", opacity=0.4))
+        s.add(rect(i, up, 26, BH - up, fill="#ffd4c2", opacity=0.4))
+    # Curtains at the sides.
+    for side in (-1, 1):
+        x = 0 if side < 0 else BW
+        cur = s.lin([(0, "#f49ab6"), (1, "#e07097")], 0, 0, 1, 0)
+        d = (f"M{x},{up} L{x + side * 170},{up} L{x + side * 170},0 Q{x + side * 90},{BH*0.35} {x + side * 140},{BH*0.62} "
+             f"Q{x + side * 60},{BH*0.8} {x},{BH} Z")
+        s.add(path(d, fill=cur, stroke=OUTLINE, sw=3, stroke_opacity=0.5))
+        s.add(path(f"M{x + side * 60},{up} L{x + side * 60},0 Q{x + side * 40},{BH*0.4} {x + side * 80},{BH*0.66}",
+                   stroke="#ffffff", sw=5, opacity=0.35))
+    if top:
+        return s
     # A tall mirror behind the model.
     mx, my = D(325, 480)
     mirror = s.lin([(0, "#e8f6ff"), (1, "#cfe6f7")])
     s.add(ellipse(mx, my - 40, 200, 380, fill="#f4c45f", stroke=OUTLINE, sw=4, stroke_opacity=0.5))
     s.add(ellipse(mx, my - 40, 178, 358, fill=mirror))
     s.add(path(f"M{mx-120},{my-260} L{mx-60},{my-330} M{mx-130},{my-180} L{mx-20},{my-300}", stroke="#ffffff", sw=12, opacity=0.6))
-    # Curtains at the sides.
-    for side in (-1, 1):
-        x = 0 if side < 0 else BW
-        cur = s.lin([(0, "#f49ab6"), (1, "#e07097")], 0, 0, 1, 0)
-        d = (f"M{x},0 L{x + side * 170},0 Q{x + side * 90},{BH*0.35} {x + side * 140},{BH*0.62} "
-             f"Q{x + side * 60},{BH*0.8} {x},{BH} Z")
-        s.add(path(d, fill=cur, stroke=OUTLINE, sw=3, stroke_opacity=0.5))
-        s.add(path(f"M{x + side * 60},0 Q{x + side * 40},{BH*0.4} {x + side * 80},{BH*0.66}", stroke="#ffffff", sw=5, opacity=0.35))
     rug = s.lin([(0, "#c9b1ee"), (1, "#a88be0")])
     s.add(ellipse(mx, D(0, 130)[1], 260, 70, fill=rug, stroke=OUTLINE, sw=3, stroke_opacity=0.5))
     s.add(ellipse(mx, D(0, 130)[1], 220, 52, fill="none", stroke="#ffffff", sw=3, stroke_dasharray="10 8", opacity=0.7))
@@ -387,6 +397,7 @@ def build(reg):
     add("bg/bg_spa.jpg", bg_spa())
     add("bg/bg_select.jpg", bg_select())
     add("bg/bg_dress.jpg", bg_dress())
+    add("bg/bg_dress_top.jpg", bg_dress(top=True))
     add("bg/bg_show.jpg", bg_show())
     add("bg/album_bg.jpg", bg_album())
     add("spa/table.png", table())
