@@ -149,7 +149,7 @@ public:
     }
     // Back and forth over a band, the tip from x0 to x1 at each height.
     void scrub(float x0, float x1, std::initializer_list<float> ys) {
-        const Point home = onScreen(430.f, 480.f, ScreenEdge::Bottom | ScreenEdge::Right);
+        const Point home = onScreen(430.f, 480.f, ScreenEdge::Right);
         _s.point("down", home);
         Point at = home;
         bool forward = true;

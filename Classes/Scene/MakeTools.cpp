@@ -82,7 +82,8 @@ void Make::onToolClick(engine::Ref* sender) {
         held->setOnMovedListener(this, &Make::onToolTouchMoved);
         held->setOnEndedListener(this, &Make::onToolTouchEnded);
         const float x = (_designSize.width - held->getContentSize().width) - 10.f;
-        held->setPosition(ZRVisibleRect::getPosition(x, 480.f, ScreenEdge::Bottom | ScreenEdge::Right));
+        // Beside her face and the colour box, which stay in the middle of a tall screen.
+        held->setPosition(ZRVisibleRect::getPosition(x, 480.f, ScreenEdge::Right));
         addChild(held, kHeldToolZ);
         setSelTool(held);
         _toolHome = held->getPosition();
