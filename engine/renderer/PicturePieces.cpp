@@ -6,8 +6,11 @@ namespace engine {
 
 namespace {
 
-// Pieces are cut on a grid of cells this many texels a side, then joined.
+// Pieces are cut on a grid of cells this many texels a side, then joined; pictures of the
+// hd set (twice the texels a point) on a grid twice as coarse, so that a picture is about
+// as many pieces at either size.
 constexpr int kCell = 32;
+constexpr int kLargeSide = 1280;
 // Smaller pictures are drawn whole or by their octagon.
 constexpr long kMinTexels = 256L * 256L;
 // Blended runs closer than this are drawn as one piece.
@@ -25,14 +28,15 @@ struct Run {
 bool computePicturePieces(const unsigned char* rgba, int width, int height, PicturePieces& out) {
     if (!rgba || width <= 0 || height <= 0 || static_cast<long>(width) * height < kMinTexels) return false;
     const auto alpha = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; };
-    const int cols = (width + kCell - 1) / kCell, rows = (height + kCell - 1) / kCell;
+    const int cell = std::max(width, height) > kLargeSide ? 2 * kCell : kCell;
+    const int cols = (width + cell - 1) / cell, rows = (height + cell - 1) / cell;
     std::vector<PicturePiece> pieces;
     // Pieces of the band above, open to grow down by one band of the same runs.
     std::vector<size_t> open;
     std::vector<char> visible(static_cast<size_t>(width)), solid(static_cast<size_t>(cols));
     bool anyVisible = false;
     for (int row = 0; row < rows; ++row) {
-        const int y0 = row * kCell, y1 = std::min(y0 + kCell, height);
+        const int y0 = row * cell, y1 = std::min(y0 + cell, height);
         // A linear filter reads a texel beyond each side: a band is judged by its rows and
         // the row around it, each column by itself and its neighbours.
         const int gy0 = std::max(y0 - 1, 0), gy1 = std::min(y1 + 1, height);
@@ -40,7 +44,7 @@ bool computePicturePieces(const unsigned char* rgba, int width, int height, Pict
         for (int y = gy0; y < gy1; ++y)
             for (int x = 0; x < width; ++x) visible[static_cast<size_t>(x)] |= alpha(x, y) != 0;
         for (int col = 0; col < cols; ++col) {
-            const int gx0 = std::max(col * kCell - 1, 0), gx1 = std::min((col + 1) * kCell + 1, width);
+            const int gx0 = std::max(col * cell - 1, 0), gx1 = std::min((col + 1) * cell + 1, width);
             bool all = true;
             for (int y = gy0; y < gy1 && all; ++y)
                 for (int x = gx0; x < gx1 && all; ++x) all = alpha(x, y) == 255;
@@ -51,7 +55,7 @@ bool computePicturePieces(const unsigned char* rgba, int width, int height, Pict
                    visible[static_cast<size_t>(std::min(x + 1, width - 1))];
         };
         const auto kindAt = [&](int x) {
-            if (solid[static_cast<size_t>(x / kCell)]) return Cell::Opaque;
+            if (solid[static_cast<size_t>(x / cell)]) return Cell::Opaque;
             return needed(x) ? Cell::Mixed : Cell::Empty;
         };
         std::vector<Run> runs;

@@ -18,8 +18,9 @@ public:
     // Frames an item must stay the same before the picture takes it: what changes now
     // and then would otherwise have the picture drawn again and again.
     static constexpr uint32_t kSettledFrames = 30;
-    // Only this many leading items are followed.
-    static constexpr size_t kMaxItems = 256;
+    // Only this many leading items are followed (a close-up drawn in pieces is a few
+    // hundred).
+    static constexpr size_t kMaxItems = 1024;
 
     // Called with every screen frame and the frame before it: ages the items that stayed
     // the same (same drawing, texture unchanged), and when one the picture holds changed,

@@ -22,68 +22,69 @@ namespace {
 
 constexpr int kWide = 320, kHigh = 448;
 
-// Hair around a face: two side locks and a crown, solid inside, with a soft rim, clear
-// between the locks and outside. Colour varies so misplaced texels show, the same on both
-// sides of the middle column so that flipped it is the same picture.
-std::vector<Color4B> hair() {
+// Hair around a face, `scale` times kWide x kHigh: two side locks and a crown, solid
+// inside, with a soft rim, clear between the locks and outside. Colour varies so misplaced
+// texels show, the same on both sides of the middle column so that flipped it is the same
+// picture.
+std::vector<Color4B> hair(int scale = 1) {
     const auto inside = [](float x, float y, float x0, float y0, float x1, float y1) {
         return std::min(std::min(x - x0, x1 - x), std::min(y - y0, y1 - y));
     };
-    std::vector<Color4B> px(static_cast<size_t>(kWide) * kHigh, Color4B{0, 0, 0, 0});
-    for (int y = 0; y < kHigh; ++y) {
-        for (int x = 0; x < kWide; ++x) {
-            const float fx = x + 0.5f, fy = y + 0.5f;
+    const int wide = kWide * scale, high = kHigh * scale;
+    std::vector<Color4B> px(static_cast<size_t>(wide) * high, Color4B{0, 0, 0, 0});
+    for (int y = 0; y < high; ++y) {
+        for (int x = 0; x < wide; ++x) {
+            const float fx = (x + 0.5f) / scale, fy = (y + 0.5f) / scale;
             const float depth = std::max({inside(fx, fy, 16, 64, 100, 436), inside(fx, fy, 220, 64, 304, 436),
                                           inside(fx, fy, 16, 16, 304, 100)});
             if (depth <= 0.f) continue;
             const auto a = static_cast<uint8_t>(depth >= 8.f ? 255 : depth * 31.f);
-            const int column = std::min(x, kWide - 1 - x);
+            const int column = std::min(x, wide - 1 - x);
             // Premultiplied: no channel above alpha.
-            px[static_cast<size_t>(y) * kWide + x] = {static_cast<uint8_t>(a * (column % 7) / 7),
-                                                      static_cast<uint8_t>(a * (y % 5) / 5), a, a};
+            px[static_cast<size_t>(y) * wide + x] = {static_cast<uint8_t>(a * (column % 7) / 7),
+                                                     static_cast<uint8_t>(a * (y % 5) / 5), a, a};
         }
     }
     return px;
 }
 
-bool inPiece(const PicturePieces& pieces, int x, int y) {
-    for (const PicturePiece& p : pieces.pieces)
-        if (x >= p.texels.x && x < p.texels.right() && y >= p.texels.y && y < p.texels.top()) return true;
-    return false;
-}
-
 }  // namespace
 
 // What the linear filter can read must be inside a piece, and a piece drawn without
-// blending must read only opaque texels.
+// blending must read only opaque texels: for a picture of the sd set and one of the hd
+// set, which is cut on a coarser grid.
 TEST(PicturePieces, CoverEveryVisibleTexelAndItsFringeAndNothingTwice) {
-    const std::vector<Color4B> px = hair();
-    PicturePieces pieces;
-    ASSERT_TRUE(engine::computePicturePieces(&px.front().r, kWide, kHigh, pieces));
-    EXPECT_LT(pieces.coverage, 0.8f) << "the clear middle and sides are left out";
-    const auto alpha = [&](int x, int y) { return px[static_cast<size_t>(y) * kWide + x].a; };
-    std::vector<int> hits(px.size(), 0);
-    bool anyOpaque = false;
-    for (const PicturePiece& p : pieces.pieces) {
-        anyOpaque = anyOpaque || p.opaque;
-        for (int y = p.texels.y; y < p.texels.top(); ++y)
-            for (int x = p.texels.x; x < p.texels.right(); ++x) ++hits[static_cast<size_t>(y) * kWide + x];
-        if (!p.opaque) continue;
-        for (int y = std::max(p.texels.y - 1, 0); y < std::min(p.texels.top() + 1, kHigh); ++y)
-            for (int x = std::max(p.texels.x - 1, 0); x < std::min(p.texels.right() + 1, kWide); ++x)
-                ASSERT_EQ(alpha(x, y), 255) << "opaque piece reads " << x << "," << y;
-    }
-    EXPECT_TRUE(anyOpaque);
-    for (int y = 0; y < kHigh; ++y) {
-        for (int x = 0; x < kWide; ++x) {
-            ASSERT_LE(hits[static_cast<size_t>(y) * kWide + x], 1) << x << "," << y;
-            if (alpha(x, y) == 0) continue;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = std::clamp(x + dx, 0, kWide - 1), ny = std::clamp(y + dy, 0, kHigh - 1);
-                    ASSERT_TRUE(inPiece(pieces, nx, ny))
-                        << nx << "," << ny << " beside visible " << x << "," << y;
-                }
+    for (const int scale : {1, 3}) {
+        const int wide = kWide * scale, high = kHigh * scale;
+        const std::vector<Color4B> px = hair(scale);
+        PicturePieces pieces;
+        ASSERT_TRUE(engine::computePicturePieces(&px.front().r, wide, high, pieces));
+        EXPECT_LT(pieces.coverage, 0.8f) << "the clear middle and sides are left out";
+        const auto at = [&](int x, int y) { return static_cast<size_t>(y) * wide + x; };
+        std::vector<int> hits(px.size(), 0);
+        bool anyOpaque = false;
+        for (const PicturePiece& p : pieces.pieces) {
+            anyOpaque = anyOpaque || p.opaque;
+            for (int y = p.texels.y; y < p.texels.top(); ++y)
+                for (int x = p.texels.x; x < p.texels.right(); ++x) ++hits[at(x, y)];
+            if (!p.opaque) continue;
+            for (int y = std::max(p.texels.y - 1, 0); y < std::min(p.texels.top() + 1, high); ++y)
+                for (int x = std::max(p.texels.x - 1, 0); x < std::min(p.texels.right() + 1, wide); ++x)
+                    ASSERT_EQ(px[at(x, y)].a, 255)
+                        << "scale " << scale << ": opaque piece reads " << x << "," << y;
+        }
+        EXPECT_TRUE(anyOpaque);
+        for (int y = 0; y < high; ++y) {
+            for (int x = 0; x < wide; ++x) {
+                ASSERT_LE(hits[at(x, y)], 1) << x << "," << y;
+                if (px[at(x, y)].a == 0) continue;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = std::clamp(x + dx, 0, wide - 1), ny = std::clamp(y + dy, 0, high - 1);
+                        ASSERT_EQ(hits[at(nx, ny)], 1) << "scale " << scale << ": " << nx << "," << ny
+                                                       << " beside visible " << x << "," << y;
+                    }
+            }
         }
     }
 }
