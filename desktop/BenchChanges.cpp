@@ -15,6 +15,7 @@
 #include "BenchFrames.h"
 #include "BenchWalk.h"
 #include "GameApplication.h"
+#include "Utils/ControlManager.h"
 #include "engine/actions/TransitionFade.h"
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
@@ -34,6 +35,8 @@ struct ChangeTimes {
     // starts the fade at once). The midpoint is the first frame that shows the new scene;
     // the end is the one the fade ends in.
     double lead = 0.0, tap = 0.0, midpoint = 0.0, end = 0.0, after = 0.0;
+    // The new scene's build alone, part of the tap's frame (or of a lead frame's).
+    double build = 0.0;
     std::vector<double> fade;
     double worst() const {
         double w = std::max({lead, tap, midpoint, end, after});
@@ -73,6 +76,7 @@ bool timeChange(const SceneChange& change, ChangeTimes& out) {
             }
             started = true;
             out.tap = ms;
+            out.build = ControlManager::getInstance()->lastBuildMilliseconds();
             continue;
         }
         if (!fade) {
@@ -121,17 +125,19 @@ bool playChanges() {
         from = change.to;
     }
     const std::pair<std::string, ChangeTimes>* worst = nullptr;
+    double buildMax = 0.0;
     for (const auto& entry : results) {
         const ChangeTimes& t = entry.second;
         std::printf(
-            "RESULT name=change:%s lead_ms_max=%.2f tap_ms=%.2f fade_ms_median=%.2f fade_ms_p99=%.2f "
-            "fade_ms_max=%.2f midpoint_ms=%.2f end_ms=%.2f after_ms=%.2f frames=%zu\n",
-            entry.first.c_str(), t.lead, t.tap, percentile(t.fade, 0.5), percentile(t.fade, 0.99),
+            "RESULT name=change:%s build_ms=%.2f lead_ms_max=%.2f tap_ms=%.2f fade_ms_median=%.2f "
+            "fade_ms_p99=%.2f fade_ms_max=%.2f midpoint_ms=%.2f end_ms=%.2f after_ms=%.2f frames=%zu\n",
+            entry.first.c_str(), t.build, t.lead, t.tap, percentile(t.fade, 0.5), percentile(t.fade, 0.99),
             percentile(t.fade, 1.0), t.midpoint, t.end, t.after, t.fade.size());
         if (!worst || t.worst() > worst->second.worst()) worst = &entry;
+        buildMax = std::max(buildMax, t.build);
     }
-    std::printf("RESULT name=changes worst_ms=%.2f worst=%s rss_mb=%.1f\n", worst->second.worst(),
-                worst->first.c_str(), residentMegabytes());
+    std::printf("RESULT name=changes worst_ms=%.2f worst=%s build_ms_max=%.2f rss_mb=%.1f\n",
+                worst->second.worst(), worst->first.c_str(), buildMax, residentMegabytes());
     std::fflush(stdout);
     return true;
 }

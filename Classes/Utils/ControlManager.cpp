@@ -1,5 +1,6 @@
 #include "Utils/ControlManager.h"
 
+#include <chrono>
 #include <functional>
 
 #include "Scene/AlbumScene.h"
@@ -41,13 +42,20 @@ const SceneFactories& factories() {
 
 constexpr float kFadeSeconds = 1.0f;
 
-void fadeTo(const SceneFactory& factory) {
-    engine::Scene* scene = factory();
+void fadeTo(engine::Scene* scene) {
     if (!scene) return;
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, scene));
 }
 
 }  // namespace
+
+engine::Scene* ControlManager::build(const SceneFactory& factory) {
+    const auto start = std::chrono::steady_clock::now();
+    engine::Scene* scene = factory();
+    _lastBuildMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return scene;
+}
 
 ControlManager* ControlManager::getInstance() {
     static ControlManager* instance = new ControlManager();
@@ -57,34 +65,34 @@ ControlManager* ControlManager::getInstance() {
 void ControlManager::goHome() {
     engine::Director* director = engine::Director::getInstance();
     if (!director->getRunningScene()) {
-        if (engine::Scene* scene = factories().home()) director->runWithScene(scene);
+        if (engine::Scene* scene = build(factories().home)) director->runWithScene(scene);
         return;
     }
-    fadeTo(factories().home);
+    fadeTo(build(factories().home));
 }
 
 void ControlManager::goSelect() {
-    fadeTo(factories().select);
+    fadeTo(build(factories().select));
 }
 
 void ControlManager::goSpa() {
-    fadeTo(factories().spa);
+    fadeTo(build(factories().spa));
 }
 
 void ControlManager::goMake() {
-    fadeTo(factories().make);
+    fadeTo(build(factories().make));
 }
 
 void ControlManager::goDress() {
-    fadeTo(factories().dress);
+    fadeTo(build(factories().dress));
 }
 
 void ControlManager::goShow() {
-    fadeTo(factories().show);
+    fadeTo(build(factories().show));
 }
 
 void ControlManager::goAlbum() {
-    fadeTo(factories().album);
+    fadeTo(build(factories().album));
 }
 
 void ControlManager::rtnSelect() {}
