@@ -15,6 +15,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/Scene.h"
+#include "engine/renderer/PictureWriter.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ bool drawDressedPrincess() {
     dress->nextAction();
     director->replaceScene(engine::Scene::create());
     engine::AutoreleasePool::instance().drain();
+    // The picture is written on a worker; the stage would wait for it, this check must too.
+    engine::PictureWriter::instance().waitForAll();
     return engine::FileUtils::getInstance()->isFileExist(engine::FileUtils::getInstance()->getWritablePath() +
                                                          Dress::kShowPicture);
 }

@@ -18,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/PictureLoader.h"
+#include "engine/renderer/PictureWriter.h"
 #include "engine/renderer/Renderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -102,9 +103,11 @@ int Soak::run() {
     // Now, while the scene, the caches and the singletons still hold what they own:
     // at exit the static caches are gone and everything they held would look leaked.
     // Our own threads end first: the checker stops every thread to scan it, and now and
-    // then faulted on one caught busy (the picture decoder, the audio mixer, the driver's
-    // shader cache, which the soak tests turn off).
+    // then faulted on one caught busy (the picture decoder and writer, the audio mixer, the
+    // driver's shader cache, which the soak tests turn off).
     engine::PictureLoader::instance().stopWorker();
+    engine::PictureWriter::instance().stopWorker();
+    engine::PictureWriter::instance().deliverFinished();
     engine::AudioEngine::getInstance()->shutdown();
     __lsan_do_leak_check();
 #endif

@@ -21,6 +21,10 @@ PictureWriter::PictureWriter() {
 }
 
 PictureWriter::~PictureWriter() {
+    stopWorker();
+}
+
+void PictureWriter::stopWorker() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;

@@ -39,6 +39,9 @@ public:
     // Calls `done` of the writes that have ended and lets go of their pictures. Main
     // thread only; the Director calls it every frame.
     void deliverFinished();
+    // Lets the worker write everything queued and ends it; later pictures are written when
+    // they are saved. Main thread only.
+    void stopWorker();
 
 private:
     struct Job {
