@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Allocator.h"
 #include "Bench.h"
 #include "BenchLaunch.h"
 #include "CommandLine.h"
@@ -48,6 +49,7 @@ int runScript(const std::string& source, const std::string& shotDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    configureAllocator();
     LaunchMarks launch;
     CommandLine cl;
     std::string error;

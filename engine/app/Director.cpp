@@ -134,6 +134,7 @@ void Director::replaceScene(Scene* scene) {
         old->cleanup();
         // Freed after the frame: the caller may be a callback of the old scene.
         old->autorelease();
+        _sceneLeftIn = kSceneLeftFrames;
     }
     recordSceneShown(scene);
     scene->onEnter();
@@ -149,6 +150,7 @@ void Director::transitionFinished(TransitionFade* transition) {
     // The frame that shows the scene alone comes once more through the layer, which then
     // hands its record to the screen: the screen is not drawn whole after a fade.
     _fadeLayerEnding = _fadeLayer != nullptr;
+    _sceneLeftIn = kSceneLeftFrames;
     transition->onExit();
     transition->cleanup();
     // Freed after the frame: this is called from the transition's own update.
@@ -175,6 +177,7 @@ void Director::reset() {
     }
     releaseAndNull(_fadeLayer);
     _fadeDamage.invalidate();
+    _sceneLeftIn = 0;
     SceneServices& services = SceneServices::instance();
     services.getScheduler()->unscheduleAll();
     services.getScheduler()->setTimeScale(1.f);
@@ -224,6 +227,7 @@ void Director::mainLoop() {
         if (++_frames == 1) PictureLoader::instance().yieldToFrames();
     }
     AutoreleasePool::instance().drain();
+    if (_sceneLeftIn > 0 && --_sceneLeftIn == 0 && _sceneLeft) _sceneLeft();
 }
 
 double Director::nextStep() {

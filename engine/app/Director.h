@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "engine/base/Touch.h"
@@ -53,6 +54,10 @@ public:
     Scene* getRunningScene() const override { return _runningScene; }
     // True while a scene transition runs; touches and keys are ignored then.
     bool isInTransition() const { return _transition != nullptr; }
+    // Called at the end of the frame after the one in which a scene change finished (a
+    // fade's last frame), when the old scene is freed and the new one settled in: the host
+    // may give freed memory back then, in a quiet frame. Kept by reset(). Empty for none.
+    void setSceneLeftCallback(std::function<void()> callback) { _sceneLeft = std::move(callback); }
     // Trace name of the scene last put on screen (the incoming one during a fade).
     const std::string& getShownSceneName() const { return _shownSceneName; }
 
@@ -152,6 +157,10 @@ private:
     int _aheadParts = 0;  // the parts this fade's new scene is drawn in
     bool _layerShowsIn = false;
     Touch* _touch = nullptr;  // the finger down, retained; null when none or ignored
+    std::function<void()> _sceneLeft;
+    // Frames until the scene-left callback, counting the one a change finished in; 0 for none.
+    static constexpr int kSceneLeftFrames = 2;
+    int _sceneLeftIn = 0;
 
     double _animationInterval = 1.0 / 60.0;
     double _fixedStep = 0.0;

@@ -264,3 +264,47 @@ TEST_F(DirectorTest, OffscreenFramesDoNotPileUpWithThePicturesTheyUse) {
     for (int i = 0; i < 200; ++i) showNewPicture();
     EXPECT_LT(residentKilobytes() - settled, 64 * 1024) << "kB";
 }
+
+// A node that says when it is freed.
+class Watched : public Node {
+public:
+    static Watched* create(bool* freed) {
+        auto* node = new Watched();
+        node->init();
+        node->_freed = freed;
+        node->autorelease();
+        return node;
+    }
+    ~Watched() override { *_freed = true; }
+
+private:
+    bool* _freed = nullptr;
+};
+
+// The host gives memory back when a scene has left: the callback comes once a change, at
+// the end of the frame after the one it finished in, with the old scene already freed.
+TEST_F(DirectorTest, SceneLeftCallbackComesOnceTheOldSceneIsFreed) {
+    Director* director = Director::getInstance();
+    std::vector<std::string> calls;
+    bool oldFreed = false;
+    director->setSceneLeftCallback(
+        [&] { calls.push_back(std::to_string(frame()) + (oldFreed ? " freed" : " held")); });
+    for (bool fade : {false, true}) {
+        SCOPED_TRACE(fade ? "fade" : "at once");
+        Scene* oldScene = Scene::create();
+        oldFreed = false;
+        oldScene->addChild(Watched::create(&oldFreed));
+        director->replaceScene(oldScene);
+        frames(2);
+        calls.clear();
+        Scene* next = Scene::create();
+        director->replaceScene(fade ? static_cast<Scene*>(TransitionFade::create(1.0f, next)) : next);
+        const unsigned start = frame();
+        seconds(1.5);
+        // A fade ends in its 60th frame, a change at once in the frame it was made in; the
+        // call comes at the end of the frame after.
+        const std::vector<std::string> expected = {std::to_string(start + (fade ? 61 : 2)) + " freed"};
+        EXPECT_EQ(calls, expected);
+    }
+    director->setSceneLeftCallback({});
+}
