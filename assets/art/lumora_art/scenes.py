@@ -152,10 +152,14 @@ DRESS_TOP_H = 320
 def bg_dress(top=False):
     s = Svg(BW, DRESS_TOP_H, view=(0, -DRESS_TOP_H, BW, DRESS_TOP_H)) if top else bg_doc()
     rnd = random.Random(4)
-    # The wall and its curtains run up past the picture's top edge, for the piece above it.
+    # The wall and its curtains run up past the picture's top edge, for the piece above it,
+    # in the colours the picture's top edge has.
     up = -DRESS_TOP_H
-    wall = s.lin([(0, "#ffe3d3"), (1, "#fff3ea")], 0, 0, 0, BH, units="userSpaceOnUse")
-    s.add(rect(0, up, BW, BH - up, fill=wall))
+    wall = [(0, "#ffe3d3"), (1, "#fff3ea")]
+    if top:
+        s.add(rect(0, up, BW, BH - up, fill=s.lin(wall, 0, 0, 0, BH, units="userSpaceOnUse")))
+    else:
+        s.add(rect(0, 0, BW, BH, fill=s.lin(wall)))
     for i in range(0, BW + 60, 60):
         s.add(rect(i, up, 26, BH - up, fill="#ffd4c2", opacity=0.4))
     # Curtains at the sides.
