@@ -69,12 +69,13 @@ long rssGrowthKilobytes(const std::vector<RssSample>& samples) {
     const size_t n = samples.size();
     if (n < 8) return 0;
     const size_t settled = n * 4 / 10, tail = n * 7 / 10;
-    auto peak = [&](size_t from, size_t to) {
-        long highest = 0;
-        for (size_t i = from; i < to; ++i) highest = std::max(highest, samples[i].kilobytes);
-        return highest;
+    auto median = [&](size_t from, size_t to) {
+        std::vector<long> levels;
+        for (size_t i = from; i < to; ++i) levels.push_back(samples[i].kilobytes);
+        std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+        return levels[levels.size() / 2];
     };
-    return std::max(0L, peak(tail, n) - peak(settled, tail));
+    return std::max(0L, median(tail, n) - median(settled, tail));
 }
 
 }  // namespace soak

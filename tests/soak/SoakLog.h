@@ -26,10 +26,11 @@ struct SoakLog {
 
 SoakLog readSoakLog(const std::string& output);
 
-// Resident memory after warm-up: how far the highest of the last 30 % of the samples
-// rises above the highest of the 30 % before them (the first 40 % are warm-up); 0 with
-// fewer than 8 samples. Peak against peak over windows of one length, because each
-// scene holds a different working set: a sample's level says which scene it caught.
+// Resident memory after warm-up: how far the median of the last 30 % of the samples
+// rises above the median of the 30 % before them (the first 40 % are warm-up); 0 with
+// fewer than 8 samples. Each scene holds a different working set, so a sample's level
+// says which scene it caught, and a scene's passing peak (a photo being taken) says
+// nothing of growth: the middle of many samples moves only when the whole level does.
 long rssGrowthKilobytes(const std::vector<RssSample>& samples);
 
 }  // namespace soak

@@ -96,22 +96,24 @@ std::string problems(const SoakRun& run, bool assertionsAllowed) {
 }
 
 // Samples as a soak takes them: each scene has its own working set, so the level jumps
-// with the scene a sample caught; only a rise of the whole level is growth.
+// with the scene a sample caught, and now and then a scene peaks for a moment (a photo
+// being taken); only a rise of the whole level is growth.
 TEST(SoakLog, MemoryGrowthIsARiseOfTheLevelNotASceneWithMoreToHold) {
-    auto samples = [](long leakPerSample) {
+    auto samples = [](long leakPerSample, long spike) {
         const long sceneLevels[] = {291000, 306000, 298000, 310000, 296000};
         std::vector<soak::RssSample> out;
         for (long i = 0; i < 60; ++i) out.push_back({i * 250, sceneLevels[(i * 3) % 5] + i * leakPerSample});
+        out[55].kilobytes += spike;
         return out;
     };
     struct Case {
-        long leakPerSample;
+        long leakPerSample, spike;
         long atLeast, below;
-    } cases[] = {{0, 0, 1}, {1000, 14000, 16000}, {3000, 44000, 46000}};
+    } cases[] = {{0, 0, 0, 1}, {0, 40000, 0, 1}, {1000, 0, 17000, 21000}, {3000, 40000, 52000, 58000}};
     for (const Case& c : cases) {
-        long growth = soak::rssGrowthKilobytes(samples(c.leakPerSample));
-        EXPECT_GE(growth, c.atLeast) << c.leakPerSample << " kB a sample";
-        EXPECT_LT(growth, c.below) << c.leakPerSample << " kB a sample";
+        long growth = soak::rssGrowthKilobytes(samples(c.leakPerSample, c.spike));
+        EXPECT_GE(growth, c.atLeast) << c.leakPerSample << " kB a sample, a peak of " << c.spike;
+        EXPECT_LT(growth, c.below) << c.leakPerSample << " kB a sample, a peak of " << c.spike;
     }
     EXPECT_EQ(soak::rssGrowthKilobytes({{0, 100}, {1, 900000}}), 0) << "too few samples to tell";
 }
