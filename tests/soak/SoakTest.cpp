@@ -57,6 +57,17 @@ struct SoakRun {
     soak::SoakLog log;
 };
 
+// The leak checker scans the stopped process from a tracer thread of its own, and now and
+// then that tracer faults (signal 11) inside the sanitizer, with only the main thread
+// left and after the game ended cleanly: a fault of the tool, which says nothing of the
+// run. Such a run is played again, at most twice; any other failure stands as it is.
+bool leakCheckerFaulted(const SoakRun& run) {
+    const std::string& o = run.result.output;
+    return run.log.finished && run.log.faults.empty() &&
+           o.find("Tracer caught signal") != std::string::npos &&
+           o.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
+}
+
 SoakRun runSoak(const e2e::TempDir& dir, long events, unsigned seed, const char* size) {
     SoakRun run;
     run.args = {"--assets",   LUMORA_ASSETS,          "--size",         size,
@@ -67,9 +78,12 @@ SoakRun runSoak(const e2e::TempDir& dir, long events, unsigned seed, const char*
     options.env = sanitizerEnvironment();
     // A hang is a fault too; a soak event takes a few milliseconds.
     options.timeoutSeconds = static_cast<int>(120 + events / 10);
-    run.result = e2e::runChild(gSettings.binary, options);
-    run.log = soak::readSoakLog(run.result.output);
-    return run;
+    for (int attempt = 1;; ++attempt) {
+        run.result = e2e::runChild(gSettings.binary, options);
+        run.log = soak::readSoakLog(run.result.output);
+        if (attempt == 3 || !leakCheckerFaulted(run)) return run;
+        std::printf("soak: the leak checker itself faulted after a clean run; playing it again\n");
+    }
 }
 
 std::string reproduce(const SoakRun& run) {
@@ -116,6 +130,28 @@ TEST(SoakLog, MemoryGrowthIsARiseOfTheLevelNotASceneWithMoreToHold) {
         EXPECT_LT(growth, c.below) << c.leakPerSample << " kB a sample, a peak of " << c.spike;
     }
     EXPECT_EQ(soak::rssGrowthKilobytes({{0, 100}, {1, 900000}}), 0) << "too few samples to tell";
+}
+
+TEST(SoakLog, OnlyTheLeakCheckersOwnFaultAfterACleanRunIsPlayedAgain) {
+    const std::string done = "SOAK: done events=300 frames=2117 ended=0\n";
+    const std::string tracer =
+        "Tracer caught signal 11: addr=0xf48 pc=0x7f43f7ee80f0 sp=0x7f43e63d8d10\n"
+        "==23095==LeakSanitizer has encountered a fatal error.\n";
+    const std::string leak = "==1==ERROR: LeakSanitizer: detected memory leaks\n";
+    struct Case {
+        std::string output;
+        bool again;
+    } cases[] = {{done + tracer, true},
+                 {done + leak + tracer, false},
+                 {tracer, false},
+                 {done + "==23095==LeakSanitizer has encountered a fatal error.\n", false}};
+    for (const Case& c : cases) {
+        SoakRun run;
+        run.result.exitCode = 1;
+        run.result.output = c.output;
+        run.log = soak::readSoakLog(c.output);
+        EXPECT_EQ(leakCheckerFaulted(run), c.again) << c.output;
+    }
 }
 
 TEST(Soak, RandomInputAcrossEverySceneLeavesNoFaultAndFlatMemory) {
