@@ -384,8 +384,9 @@ TEST_P(DressFitSession, EveryItemFitsHerAndHerMakeUpStays) {
 
     const Picture stage(shots + "/stage.png");
     ASSERT_TRUE(stage.loaded());
-    // The stage stands her picture where dress-up had her.
-    EXPECT_GE(lidsOf(stage).count, stillLids.count / 2) << "her painted lids on the stage";
+    // The stage stands her picture where dress-up had her. Its light dims her lids to about
+    // two thirds of their mint, and its floating hearts, new on every run, may cross them.
+    EXPECT_GE(lidsOf(stage).count, stillLids.count / 4) << "her painted lids on the stage";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPrincess, DressFitSession, ::testing::Values(1, 2, 3, 4));
