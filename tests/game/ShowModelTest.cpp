@@ -10,6 +10,7 @@
 #include "Utils/ZRVisibleRect.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/base/Random.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/TextureCache.h"
 #include "platform/AlumnAdapter.h"
@@ -33,6 +34,9 @@ class ShowModelTest : public PhotoTest {
 protected:
     void SetUp() override {
         PhotoTest::SetUp();
+        // The stage's hearts and sparkles drift where the random source sends them, and a
+        // photo's pixels are read: the same drift on every run.
+        engine::Random::seed(20261225);
         ASSERT_TRUE(writePicture(writable("modelshow111.png"), 640, 960, kCharacterColour, kCaptureMargin));
         UserManager::getInstance()->setModelShowName("modelshow111.png");
     }
