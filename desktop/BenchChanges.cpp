@@ -5,21 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "BenchDataFolder.h"
 #include "BenchFrames.h"
 #include "BenchWalk.h"
-#include "GameApplication.h"
 #include "Utils/ControlManager.h"
 #include "engine/actions/TransitionFade.h"
 #include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Scene.h"
 
 namespace {
@@ -145,17 +140,5 @@ bool playChanges() {
 }  // namespace
 
 bool runChangesBenchmark() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
-    BenchDataFolder folder(true);
-    if (!folder.ready()) return false;
-    bool ok = true;
-    {
-        GameApplication app;
-        ok = app.applicationDidFinishLaunching() && playChanges();
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        engine::AutoreleasePool::instance().drain();
-        engine::AudioEngine::getInstance()->stopBackgroundMusic();
-    }
-    return ok;
+    return playLaunchedGame(playChanges);
 }

@@ -2,18 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "BenchDataFolder.h"
 #include "BenchFrames.h"
 #include "BenchWalk.h"
-#include "GameApplication.h"
 #include "ProcessMemory.h"
 #include "engine/app/Director.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/nodes/Scene.h"
 
 namespace {
 
@@ -92,18 +86,6 @@ private:
 }  // namespace
 
 bool runMemoryBenchmark() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
-    BenchDataFolder folder(true);
-    if (!folder.ready()) return false;
-    bool ok = true;
-    {
-        GameApplication app;
-        MemoryWalk walk;
-        ok = app.applicationDidFinishLaunching() && walk.run();
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        engine::AutoreleasePool::instance().drain();
-        engine::AudioEngine::getInstance()->stopBackgroundMusic();
-    }
-    return ok;
+    MemoryWalk walk;
+    return playLaunchedGame([&walk] { return walk.run(); });
 }

@@ -1,11 +1,19 @@
 #include "BenchWalk.h"
 
+#include <cstdlib>
+
+#include "BenchDataFolder.h"
+#include "BenchFrames.h"
+#include "GameApplication.h"
+
 #include "Scene/Dress.h"
 #include "Scene/Make.h"
 #include "Utils/ControlManager.h"
 #include "Utils/MyAdManager.h"
 #include "Utils/UserManager.h"
 #include "engine/app/Director.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Scene.h"
 
 namespace {
@@ -79,4 +87,20 @@ std::vector<SceneChange> gameSceneChanges() {
         {"ShowModel", dressDone},
         {"Home", home},
     };
+}
+
+bool playLaunchedGame(const std::function<bool()>& play) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
+    BenchDataFolder folder(true);
+    if (!folder.ready()) return false;
+    bool ok = true;
+    {
+        GameApplication app;
+        ok = app.applicationDidFinishLaunching() && play();
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        engine::AutoreleasePool::instance().drain();
+        engine::AudioEngine::getInstance()->stopBackgroundMusic();
+    }
+    return ok;
 }

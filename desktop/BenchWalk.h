@@ -14,3 +14,7 @@ struct SceneChange {
 // with its back and reset moves, then the title reached from every scene. It starts on
 // the title.
 std::vector<SceneChange> gameSceneChanges();
+
+// Launches the game on a benchmark view and in a data folder of its own, runs `play`, and
+// takes the game down again; false when any of it failed.
+bool playLaunchedGame(const std::function<bool()>& play);
