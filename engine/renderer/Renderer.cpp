@@ -515,7 +515,7 @@ void Renderer::endRecording(bool keepsPixels) {
         if (_frameOrderBroken) {
             _base.forget();
         } else {
-            _base.follow(_frame, damage.previousFrame());
+            _base.follow(_frame, damage.previousFrame(), screen);
         }
         if (rects.size() == 1 && rects.front() == screen) first = drawBase();
     }
@@ -574,42 +574,67 @@ size_t Renderer::drawBase() {
     // Copies: pushing a target may move the stack.
     const Target screen = _targets.back();
     const int w = screen.pixelsWide, h = screen.pixelsHigh;
-    const size_t settled = !_frame.empty() && coversTarget(_frame.front()) ? _base.settledItems(_frame) : 0;
-    const size_t held = _base.count();
-    const bool grows = worthKeeping(settled) && settled > held;
-    if (grows) {
-        if (_baseTarget && (_baseTarget->getPixelsWide() != w || _baseTarget->getPixelsHigh() != h))
-            releaseAndNull(_baseTarget);
-        if (!_baseTarget) assignRetained(_baseTarget, RenderTarget::create(w, h));
+    const PixelRect whole = topRect();
+    if (_frame.empty() || !coversTarget(_frame.front())) {
+        _base.drop();
+        return 0;
     }
+    size_t held = _base.count();
+    std::vector<PixelRect> stale = _base.stale();
+    // Bringing most of the picture up to date costs as much as drawing it again.
+    if (stale.size() == 1 && stale.front() == whole) {
+        held = 0;
+        stale.clear();
+    }
+    const size_t keep = std::max(held, _base.settledItems(_frame));
+    if (!worthKeeping(keep)) {
+        _base.drop();
+        return 0;
+    }
+    if (_baseTarget && (_baseTarget->getPixelsWide() != w || _baseTarget->getPixelsHigh() != h))
+        releaseAndNull(_baseTarget);
+    if (!_baseTarget) assignRetained(_baseTarget, RenderTarget::create(w, h));
     if (!_baseTarget) return 0;
-    // A screen with alpha can be copied into the picture: the items that settled are drawn
-    // once, on the screen, and the copy of its pixels costs less than drawing the picture
-    // again. Otherwise they go on top of the picture, which is then drawn on the screen.
-    const bool copiesScreen = grows && screenHasAlpha();
-    if (grows && !copiesScreen) {
-        pushTarget(_baseTarget->getFramebuffer(), w, h, screen.projection);
-        drawItems(held, settled, topRect());
-        popTarget();
-        _base.hold(settled);
-    }
-    const size_t shown = _base.count();
-    size_t from = 0;
-    if (shown > 0 && worthKeeping(shown)) {
+    const auto showPicture = [&] {
         // Pixel for pixel, straight in clip space; the target's rows run bottom-up as the screen's do.
         pushTarget(screen.framebuffer, w, h, Mat4::identity());
         addQuad(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), _baseTarget->getTexture(),
                 nullptr, BlendFunc::DISABLE);
         popTarget();
         _pixelsFilled += static_cast<double>(w) * h;
-        from = shown;
+    };
+    // A screen with alpha can be copied into the picture: what changed in it and the items
+    // that settled are drawn once, on the screen, and the copy of those pixels costs less
+    // than drawing the picture again. Otherwise they are drawn into the picture, which is
+    // then drawn on the screen.
+    if (!screenHasAlpha()) {
+        pushTarget(_baseTarget->getFramebuffer(), w, h, screen.projection);
+        for (const PixelRect& r : stale) drawItems(0, held, r);
+        drawItems(held, keep, whole);
+        popTarget();
+        _base.hold(keep);
+        showPicture();
+        return keep;
     }
-    if (!copiesScreen) return from;
-    drawItems(from, settled, topRect());
+    if (held > 0) showPicture();
+    for (const PixelRect& r : stale) drawItems(0, held, r);
+    drawItems(held, keep, whole);
     flush();
-    if (_baseTarget->getTexture()->copyFromFramebuffer(screen.framebuffer)) _base.hold(settled);
+    Texture2D* picture = _baseTarget->getTexture();
+    bool copied = true;
+    if (keep > held) {
+        copied = picture->copyFromFramebuffer(screen.framebuffer);
+    } else {
+        for (const PixelRect& r : stale)
+            copied = picture->copyFromFramebuffer(screen.framebuffer, r) && copied;
+    }
+    if (copied) {
+        _base.hold(keep);
+    } else {
+        _base.drop();
+    }
     activateTop();
-    return settled;
+    return keep;
 }
 
 void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area) {

@@ -166,9 +166,9 @@ private:
     void drawItems(size_t begin, size_t end, const PixelRect& area);
     // True when the item sets every pixel of the top target whatever was there.
     bool coversTarget(const ScreenItem& item) const;
-    // For a screen frame drawn whole: shows the kept base picture, first bringing it up
-    // to date with the settled bottom of the frame when that grew, and returns how many
-    // items it stands for (0 when none).
+    // For a screen frame drawn whole: shows the kept base picture, brought up to date
+    // where its items changed and with the settled bottom of the frame when that grew,
+    // and returns how many items it stands for (0 when none).
     size_t drawBase();
     // True when a kept picture of the first `items` items of the frame costs less to
     // draw than they do.

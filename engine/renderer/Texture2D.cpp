@@ -211,12 +211,18 @@ bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {
 }
 
 bool Texture2D::copyFromFramebuffer(GLuint framebuffer) {
+    return copyFromFramebuffer(framebuffer, {0, 0, _pixelsWide, _pixelsHigh});
+}
+
+bool Texture2D::copyFromFramebuffer(GLuint framebuffer, const PixelRect& part) {
     finishLoading();
     if (!_texture) return false;
+    const PixelRect r = part.intersect({0, 0, _pixelsWide, _pixelsHigh});
+    if (r.empty()) return true;
     GLStateCache::instance().bindFramebuffer(framebuffer);
     GLStateCache::instance().selectTexture(kWorkUnit, _texture.get());
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, _pixelsWide, _pixelsHigh);
-    noteAllChanged();
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.x, r.y, r.w, r.h);
+    noteChanged(r);
     return checkGLError("Texture2D copyFromFramebuffer");
 }
 

@@ -80,6 +80,8 @@ public:
     // its bottom row at t = 0. False (logged) when GL refuses, such as for a framebuffer
     // without the alpha the texture holds.
     bool copyFromFramebuffer(GLuint framebuffer);
+    // The same for the pixels of `part` only, each to the texel at its place.
+    bool copyFromFramebuffer(GLuint framebuffer, const PixelRect& part);
 
     // Bytes of texels the GL objects of all live textures hold now (memory figures):
     // those of pictures, and those made empty for render targets.

@@ -30,9 +30,11 @@ ScreenItem item(uint64_t texture, int x) {
     return i;
 }
 
+const PixelRect kScreen{0, 0, 640, 960};
+
 // Follows `frames` copies of `frame`, each against the one before.
 void settle(ScreenBase& base, const std::vector<ScreenItem>& frame, uint32_t frames) {
-    for (uint32_t f = 0; f < frames; ++f) base.follow(frame, frame);
+    for (uint32_t f = 0; f < frames; ++f) base.follow(frame, frame, kScreen);
 }
 
 }  // namespace
@@ -48,10 +50,16 @@ TEST(ScreenBase, ItemsSettleInOrderAfterStayingTheSame) {
     // The second item moves: the settled bottom ends before it, and ages again.
     std::vector<ScreenItem> moved = frame;
     moved[1] = item(2, 25);
-    base.follow(moved, frame);
+    base.follow(moved, frame, kScreen);
     EXPECT_EQ(base.settledItems(moved), 1u);
     settle(base, moved, ScreenBase::kSettledFrames);
     EXPECT_EQ(base.settledItems(moved), 3u);
+
+    // A canvas painted in place stays settled: the picture is redrawn where it changed.
+    std::vector<ScreenItem> painted = moved;
+    painted[0].changed = {{2, 2, 4, 4}};
+    base.follow(painted, moved, kScreen);
+    EXPECT_EQ(base.settledItems(painted), 3u);
 
     // Blending that reads the screen's alpha is never held, nor what lies on it.
     std::vector<ScreenItem> readsAlpha = moved;
@@ -60,22 +68,44 @@ TEST(ScreenBase, ItemsSettleInOrderAfterStayingTheSame) {
     EXPECT_EQ(base.settledItems(readsAlpha), 1u);
 }
 
-TEST(ScreenBase, APictureHoldingAnItemThatChangesHoldsNothing) {
+TEST(ScreenBase, AHeldItemThatChangesLeavesThePictureStaleWhereItChanged) {
     const std::vector<ScreenItem> frame = {item(1, 0), item(2, 20), item(3, 40)};
     struct Case {
         const char* what;
         void (*change)(std::vector<ScreenItem>&);
         size_t heldAfter;
+        std::vector<PixelRect> staleAfter;
     } cases[] = {
-        {"nothing changes", [](std::vector<ScreenItem>&) {}, 2},
-        {"an item above the held ones moves", [](std::vector<ScreenItem>& f) { f[2] = item(3, 45); }, 2},
-        {"a held item moves", [](std::vector<ScreenItem>& f) { f[1] = item(2, 25); }, 0},
-        {"a held item's texture changes",
+        {"nothing changes", [](std::vector<ScreenItem>&) {}, 2, {}},
+        {"an item above the held ones moves", [](std::vector<ScreenItem>& f) { f[2] = item(3, 45); }, 2, {}},
+        {"a held item moves: where it was and where it is",
+         [](std::vector<ScreenItem>& f) { f[1] = item(2, 25); },
+         2,
+         {{20, 0, 15, 10}}},
+        {"a held item's texture changes in part",
          [](std::vector<ScreenItem>& f) {
              f[0].changed = {{0, 0, 4, 4}};
          },
-         0},
-        {"the frame ends before the held items do", [](std::vector<ScreenItem>& f) { f.resize(1); }, 0},
+         2,
+         {{0, 0, 4, 4}}},
+        {"a piece is put in among the held ones: where it is, and it is held",
+         [](std::vector<ScreenItem>& f) { f.insert(f.begin() + 1, item(9, 60)); },
+         3,
+         {{60, 0, 10, 10}}},
+        {"a held piece goes: where it was",
+         [](std::vector<ScreenItem>& f) { f.erase(f.begin() + 1); },
+         1,
+         {{20, 0, 10, 10}}},
+        {"the frame ends before the held items do: where the last was",
+         [](std::vector<ScreenItem>& f) { f.resize(1); },
+         1,
+         {{20, 0, 10, 10}}},
+        {"a held item now reads the screen's alpha",
+         [](std::vector<ScreenItem>& f) {
+             f[1].blend = {GL_ONE_MINUS_DST_ALPHA, GL_ONE};
+         },
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         ScreenBase base;
@@ -83,8 +113,14 @@ TEST(ScreenBase, APictureHoldingAnItemThatChangesHoldsNothing) {
         base.hold(2);
         std::vector<ScreenItem> next = frame;
         c.change(next);
-        base.follow(next, frame);
+        base.follow(next, frame, kScreen);
         EXPECT_EQ(base.count(), c.heldAfter) << c.what;
+        const std::vector<PixelRect> stale = base.stale();
+        ASSERT_EQ(stale.size(), c.staleAfter.size()) << c.what;
+        for (size_t i = 0; i < stale.size(); ++i) EXPECT_EQ(stale[i], c.staleAfter[i]) << c.what;
+        // Brought up to date, the picture is stale nowhere.
+        base.hold(base.count());
+        EXPECT_TRUE(base.stale().empty()) << c.what;
     }
 }
 
@@ -137,34 +173,52 @@ TEST_F(ScreenBaseDrawTest, WholeFramesOverAKeptBackgroundEqualFramesDrawnInPart)
     back->setScale(4.1f);
     back->setPosition(320, 480);
     scene()->addChild(back);
+    // A translucent veil over all of it: a frame drawn without the kept picture fills
+    // the screen twice.
+    engine::Sprite* veil = engine::Sprite::createWithTexture(filled(160, 240, {30, 0, 30, 120}));
+    veil->setScale(4.1f);
+    veil->setPosition(320, 480);
+    scene()->addChild(veil);
     engine::Sprite* still = engine::Sprite::createWithTexture(filled(64, 64, {200, 200, 40, 200}));
     still->setPosition(150, 700);
-    scene()->addChild(still);
+    scene()->addChild(still, 2);
     engine::RenderTexture* canvas = engine::RenderTexture::create(100, 80);
     ASSERT_NE(canvas, nullptr);
     canvas->setPosition(400, 300);
     canvas->setScale(1.5f);
     canvas->clear(0.f, 0.f, 0.5f, 0.5f);
-    scene()->addChild(canvas);
+    scene()->addChild(canvas, 2);
     engine::Sprite* mover = engine::Sprite::createWithTexture(filled(32, 32, {250, 250, 250, 255}));
     mover->setPosition(60, 100);
     mover->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::MoveBy::create(0.3f, {300, 450}), engine::MoveBy::create(0.3f, {-300, -450}))));
-    scene()->addChild(mover);
+    scene()->addChild(mover, 3);
 
     const int settled = static_cast<int>(ScreenBase::kSettledFrames) + 2;
     const double wholeScreen = 640.0 * 960.0;
+    const double canvasArea = 150.0 * 120.0;
     expectWholeFramesEqualPartFrames(
-        3 * settled,
+        4 * settled,
         [&](int frame) {
-            // The background, the still picture and the canvas were one copy: only the
-            // moving one added its own pixels.
+            // The background, the veil, the still picture and the canvas were one copy:
+            // only the moving one added its own pixels.
             if (frame == settled + 1) {
                 EXPECT_LT(renderer->pixelsFilledLastFrame(), wholeScreen + 40.0 * 40.0);
             }
             if (frame == settled + 3) canvas->clear(0.f, 0.6f, 0.f, 1.f);
+            // The canvas changed under the copy: it was brought up to date there alone.
+            if (frame == settled + 4) {
+                EXPECT_LT(renderer->pixelsFilledLastFrame(), wholeScreen + 4 * canvasArea + 40.0 * 40.0);
+            }
             if (frame == settled + 6) still->setPosition(170, 690);
             if (frame == 2 * settled + 4) still->setOpacity(90);
+            // A picture put in among the held ones moves those above it in the frame's order.
+            if (frame == 3 * settled) {
+                engine::Sprite* added =
+                    engine::Sprite::createWithTexture(filled(48, 48, {10, 220, 220, 160}));
+                added->setPosition(160, 690);
+                scene()->addChild(added, 1);
+            }
         },
         [this] { return screen(); });
 }
@@ -231,6 +285,11 @@ TEST_F(ScreenBaseDrawTest, AScreenWithoutAlphaKeepsItsBaseTheOtherWay) {
                 EXPECT_LT(renderer->pixelsFilledLastFrame(), w * h + 40.0 * 40.0) << "the base is kept";
             }
             if (frame == settled + 5) still->setPosition(170, 690);
+            // Moved, it was drawn into the picture again where it was and where it is.
+            if (frame == settled + 6) {
+                EXPECT_LT(renderer->pixelsFilledLastFrame(), w * h + 8 * 64.0 * 64.0 + 40.0 * 40.0)
+                    << "the base is kept";
+            }
         },
         [this] { return screen(); });
 
