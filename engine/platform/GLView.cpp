@@ -136,7 +136,8 @@ void GLView::updateScreen() {
             logWarning("VIEW: no framebuffer for the window; every frame is drawn whole");
     }
     Renderer::getInstance()->setScreen(width, height, getScreenProjection(),
-                                       _windowFrame ? _windowFrame->getFramebuffer() : 0);
+                                       _windowFrame ? _windowFrame->getFramebuffer() : 0,
+                                       _windowFrame ? _windowFrame->getTexture() : nullptr);
 }
 
 void GLView::touch(TouchPhase phase, float windowX, float windowY) {

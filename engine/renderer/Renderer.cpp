@@ -259,7 +259,8 @@ const Mat4& Renderer::getProjection() const {
     return _targets.back().projection;
 }
 
-void Renderer::setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection, GLuint framebuffer) {
+void Renderer::setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection, GLuint framebuffer,
+                         Texture2D* texture) {
     flush();
     Target& screen = _targets.front();
     screen.framebuffer = framebuffer;
@@ -269,6 +270,11 @@ void Renderer::setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection,
     _damage.invalidate();
     _base.forget();
     releaseAndNull(_baseTarget);
+    if (texture) {
+        assignRetained(_screenTexture, texture);
+    } else {
+        releaseAndNull(_screenTexture);
+    }
     if (isScreenTarget()) activateTop();
 }
 
@@ -596,6 +602,13 @@ size_t Renderer::drawBase() {
     if (!_baseTarget) assignRetained(_baseTarget, RenderTarget::create(w, h));
     if (!_baseTarget) return 0;
     const auto showPicture = [&] {
+        // Copied into the screen's texture, the picture costs a copy of memory, not a fill.
+        if (_screenTexture && _screenTexture->getPixelsWide() == w && _screenTexture->getPixelsHigh() == h) {
+            flush();
+            const bool copied = _screenTexture->copyFromFramebuffer(_baseTarget->getFramebuffer());
+            activateTop();
+            if (copied) return;
+        }
         // Pixel for pixel, straight in clip space; the target's rows run bottom-up as the screen's do.
         pushTarget(screen.framebuffer, w, h, Mat4::identity());
         addQuad(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), _baseTarget->getTexture(),

@@ -50,8 +50,10 @@ public:
     // The bottom of the target stack: the screen's framebuffer (0 for the default one),
     // its size in pixels and the projection from world points. Call after the GL context
     // is made and whenever the window or the design resolution changes; the next frame
-    // is drawn whole.
-    void setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection, GLuint framebuffer = 0);
+    // is drawn whole. `texture`, when the framebuffer draws into one, lets the kept
+    // base picture be copied into it rather than drawn.
+    void setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection, GLuint framebuffer = 0,
+                   Texture2D* texture = nullptr);
     // Copies `frame` (a texture the screen's size) onto the whole default framebuffer,
     // pixel for pixel: how a window drawn into a framebuffer of its own is shown.
     void copyToDefaultFramebuffer(Texture2D* frame);
@@ -209,6 +211,7 @@ private:
     ScreenDamage _damage;
     ScreenBase _base;
     RenderTarget* _baseTarget = nullptr;
+    Texture2D* _screenTexture = nullptr;
     GLuint _screenAlphaKnown = 0;  // the screen's framebuffer + 1 once asked
     bool _screenHasAlpha = false;
     uint64_t _screenFrame = 1;

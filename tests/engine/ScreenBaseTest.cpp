@@ -195,20 +195,19 @@ TEST_F(ScreenBaseDrawTest, WholeFramesOverAKeptBackgroundEqualFramesDrawnInPart)
     scene()->addChild(mover, 3);
 
     const int settled = static_cast<int>(ScreenBase::kSettledFrames) + 2;
-    const double wholeScreen = 640.0 * 960.0;
     const double canvasArea = 150.0 * 120.0;
     expectWholeFramesEqualPartFrames(
         4 * settled,
         [&](int frame) {
-            // The background, the veil, the still picture and the canvas were one copy:
-            // only the moving one added its own pixels.
+            // The background, the veil, the still picture and the canvas were one copy
+            // into the screen's texture, no fill: only the moving one added its pixels.
             if (frame == settled + 1) {
-                EXPECT_LT(renderer->pixelsFilledLastFrame(), wholeScreen + 40.0 * 40.0);
+                EXPECT_LT(renderer->pixelsFilledLastFrame(), 40.0 * 40.0);
             }
             if (frame == settled + 3) canvas->clear(0.f, 0.6f, 0.f, 1.f);
             // The canvas changed under the copy: it was brought up to date there alone.
             if (frame == settled + 4) {
-                EXPECT_LT(renderer->pixelsFilledLastFrame(), wholeScreen + 4 * canvasArea + 40.0 * 40.0);
+                EXPECT_LT(renderer->pixelsFilledLastFrame(), 4 * canvasArea + 40.0 * 40.0);
             }
             if (frame == settled + 6) still->setPosition(170, 690);
             if (frame == 2 * settled + 4) still->setOpacity(90);

@@ -218,7 +218,8 @@ void GLView::updateScreen() {
         if (!_windowFrame) logWarning("VIEW: no framebuffer for the canvas; every frame is drawn whole");
     }
     Renderer::getInstance()->setScreen(width, height, getScreenProjection(),
-                                       _windowFrame ? _windowFrame->getFramebuffer() : 0);
+                                       _windowFrame ? _windowFrame->getFramebuffer() : 0,
+                                       _windowFrame ? _windowFrame->getTexture() : nullptr);
 }
 
 void GLView::touch(TouchPhase phase, float windowX, float windowY) {
