@@ -27,7 +27,7 @@
   window.lumoraResults = [];
 
   const page = {
-    setStatus(status, message) {
+    setStatus(status, message, advice = "Reload the page to try again.") {
       if (status === "running" && window.lumoraFirstFrameMs === undefined) {
         window.lumoraFirstFrameMs = Math.round(performance.now());
       }
@@ -36,7 +36,7 @@
       document.body.classList.toggle("error", status === "error");
       if (status === "error") {
         document.body.classList.remove("running");
-        statusText.textContent = message + "\nReload the page to try again.";
+        statusText.textContent = message + "\n" + advice;
         console.error("lumora: " + message);
       } else if (status === "done" && !window.lumoraScripted) {
         document.body.classList.remove("running");
@@ -47,8 +47,8 @@
   };
   window.lumoraPage = page;
   // The first failure is the one the player reads; what fails after it follows from it.
-  const fail = (message) => {
-    if (window.lumoraStatus !== "error") page.setStatus("error", message);
+  const fail = (message, advice) => {
+    if (window.lumoraStatus !== "error") page.setStatus("error", message, advice);
   };
 
   const query = new URLSearchParams(location.search);
@@ -56,7 +56,14 @@
   const bench = query.get("bench") === "1";
   window.lumoraScripted = !!script || bench;
 
-  // The canvas: the whole window in portrait, sharp at the screen's pixel ratio.
+  // The canvas: the whole window in portrait (a wider window shows a portrait column in
+  // the middle), sharp at the screen's pixel ratio. The game lays itself out once, for the
+  // shape it starts with; a window resized later shows that same shape as large as it fits,
+  // its drawing buffer grown or shrunk with it, so nothing is stretched, no world beyond the
+  // art shows, and a click lands on what is drawn under it.
+  function column() {
+    return {w: Math.min(window.innerWidth, Math.round(window.innerHeight * PORTRAIT_ASPECT)), h: window.innerHeight};
+  }
   function frameSize() {
     const fixed = /^(\d+)x(\d+)$/.exec(query.get("size") || "");
     if (fixed) {
@@ -64,20 +71,31 @@
       return {cssW: w, cssH: h, w, h};
     }
     const ratio = window.devicePixelRatio || 1;
-    const cssH = window.innerHeight;
-    const cssW = Math.min(window.innerWidth, Math.round(cssH * PORTRAIT_ASPECT));
+    const {w: cssW, h: cssH} = column();
     return {cssW, cssH, w: Math.round(cssW * ratio), h: Math.round(cssH * ratio)};
   }
   const frame = frameSize();
   canvas.style.width = frame.cssW + "px";
   canvas.style.height = frame.cssH + "px";
-  if (!query.get("size")) {
-    window.addEventListener("resize", () => {
-      const cssH = window.innerHeight;
-      canvas.style.width = Math.min(window.innerWidth, Math.round(cssH * PORTRAIT_ASPECT)) + "px";
-      canvas.style.height = cssH + "px";
-    });
+  function fitCanvas() {
+    const room = column();
+    const scale = Math.min(room.w / frame.cssW, room.h / frame.cssH);
+    const cssW = Math.max(1, Math.round(frame.cssW * scale));
+    const cssH = Math.max(1, Math.round(frame.cssH * scale));
+    canvas.style.width = cssW + "px";
+    canvas.style.height = cssH + "px";
+    // The buffer keeps the frame's shape exactly; the game sizes its drawing to it.
+    const ratio = window.devicePixelRatio || 1;
+    const h = Math.max(1, Math.round(cssH * ratio));
+    const w = Math.max(1, Math.round((h * frame.w) / frame.h));
+    // Until the game runs, it sets the buffer itself; while it runs, it follows the
+    // buffer on this same resize event, which it hears after the page.
+    if (window.lumoraStatus === "running" && (canvas.width !== w || canvas.height !== h)) {
+      canvas.width = w;
+      canvas.height = h;
+    }
   }
+  if (!query.get("size")) window.addEventListener("resize", fitCanvas);
   const pictureSet = frame.w >= HD_FRAME_EDGE || frame.h >= HD_FRAME_EDGE ? "hd" : "sd";
 
   // The browser's back button is the game's back key: the page keeps one history entry
@@ -88,9 +106,6 @@
     if (window.Module && Module._lumoraBackKey) Module._lumoraBackKey();
   });
 
-  if ("serviceWorker" in navigator && !window.lumoraScripted) {
-    navigator.serviceWorker.register("sw.js").catch((e) => console.warn("lumora: no offline copy: " + e));
-  }
 
   async function fetchChecked(url, what) {
     let response;
@@ -186,7 +201,28 @@
     });
   }
 
+  // Asked before anything is downloaded: without WebGL the content would arrive for nothing.
+  function canDraw() {
+    try {
+      const gl = document.createElement("canvas").getContext("webgl");
+      if (!gl) return false;
+      const lose = gl.getExtension("WEBGL_lose_context");
+      if (lose) lose.loseContext();
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
   async function start() {
+    if (!canDraw()) {
+      fail("This browser cannot draw the game: WebGL is not available.",
+           "Turn on hardware acceleration in the browser's settings, or open the page in another browser.");
+      return;
+    }
+    if ("serviceWorker" in navigator && !window.lumoraScripted) {
+      navigator.serviceWorker.register("sw.js").catch((e) => console.warn("lumora: no offline copy: " + e));
+    }
     const listing = await (await fetchChecked("packages.json", "The list of the game's content")).json();
     const packages = [listing.common, listing[pictureSet]];
     let scriptText = null;

@@ -24,6 +24,12 @@ constexpr int kPageShown = 0;
 constexpr int kPageHidden = 1;
 constexpr int kCanvasResized = 2;
 
+// Where the canvas's top left corner lies in the page's window, in CSS pixels.
+EM_JS(double, canvasLeftInWindow, (),
+      { return document.getElementById("canvas").getBoundingClientRect().left; });
+EM_JS(double, canvasTopInWindow, (),
+      { return document.getElementById("canvas").getBoundingClientRect().top; });
+
 Size canvasCssSize() {
     double w = 0.0, h = 0.0;
     emscripten_get_element_css_size(kCanvas, &w, &h);
@@ -62,8 +68,11 @@ struct WebInput {
 
     static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* userData) {
         GLView* view = viewOf(userData);
-        const float x = static_cast<float>(e->targetX);
-        const float y = static_cast<float>(e->targetY);
+        // Moves and the release are heard on the window, whose targetX/Y count from the
+        // window's corner, not the canvas's; where the canvas is centred in a wider window,
+        // they would land beside the press.
+        const float x = static_cast<float>(e->clientX - canvasLeftInWindow());
+        const float y = static_cast<float>(e->clientY - canvasTopInWindow());
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
             if (e->button != 0 || view->_mouseDown || view->_fingerId >= 0) return EM_FALSE;
             view->_mouseDown = true;

@@ -33,8 +33,9 @@ function findChromium() {
 }
 
 // A browser with its own profile folder, removed on close. `width` x `height` is the
-// window's size in CSS pixels, `scale` its device pixel ratio.
-async function launch({ width = 640, height = 960, scale = 1, touch = false } = {}) {
+// window's size in CSS pixels, `scale` its device pixel ratio; `args` are more switches
+// for the browser.
+async function launch({ width = 640, height = 960, scale = 1, touch = false, args = [] } = {}) {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-chromium-'));
   const profile = path.join(root, 'profile');
   // The browser's home and caches stay in the same folder, away from the player's.
@@ -44,7 +45,7 @@ async function launch({ width = 640, height = 960, scale = 1, touch = false } = 
     env,
     executablePath: findChromium(),
     headless: true,
-    args: kArgs,
+    args: [...kArgs, ...args],
     viewport: { width, height },
     deviceScaleFactor: scale,
     hasTouch: touch,
