@@ -227,16 +227,20 @@ void dressUp(Script& s) {
                           {"necklace", 380.f, 3},
                           {"shoes", 280.f, 6}};
     const Pick last[] = {{"dress", 580.f, 4}, {"bag", 280.f, 1}};
+    // The strip spans the screen: its items start at its left end, and once slid to its
+    // last items they end at its right end.
     auto pick = [&](const Pick& p) {
         s.tap(onScreen(580.f, p.buttonY, ScreenEdge::Bottom | ScreenEdge::Right), 0.4f);
         float x = firstX + step * p.item;
+        ScreenEdge side = ScreenEdge::Bottom | ScreenEdge::Left;
         if (x > 560.f) {
             s.drag(onScreen(560.f, stripY, ScreenEdge::Bottom), onScreen(40.f, stripY, ScreenEdge::Bottom),
                    0.3f);
             s.wait(1.2f);
             x -= slide;
+            side = ScreenEdge::Bottom | ScreenEdge::Right;
         }
-        s.tap(onScreen(x, stripY, ScreenEdge::Bottom), 0.5f);
+        s.tap(onScreen(x, stripY, side), 0.5f);
         s.shot(std::string("dress-") + p.category);
     };
     for (const Pick& p : first) pick(p);

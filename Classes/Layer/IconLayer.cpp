@@ -1,5 +1,6 @@
 #include "Layer/IconLayer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "Db/Clothes.h"
@@ -12,6 +13,7 @@
 #include "engine/base/Touch.h"
 #include "engine/nodes/EventDispatcher.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -22,6 +24,8 @@ constexpr int kRingTag = 50;
 const engine::Vec2 kStripCentre(320.f, 76.f);
 const engine::Vec2 kClosePosition(604.f, 146.f);
 const engine::Size kStripSize(636.f, 156.f);
+// How much of each end of the strip's picture is its rounded end.
+constexpr float kStripEndWidth = 64.f;
 }  // namespace
 
 IconLayer* IconLayer::create() {
@@ -33,6 +37,43 @@ std::string IconLayer::iconPath(const std::string& name, long index) {
     return "dress/" + name + "/icon/" + std::to_string(index) + ".png";
 }
 
+engine::Sprite* IconLayer::stripBackground() {
+    // As on the design area, the strip leaves a margin of 2 points at each side of the screen.
+    const float margin = (ZRVisibleRect::getDesignSize().width - kStripSize.width) / 2.f;
+    const float width = std::max(kStripSize.width, ZRVisibleRect::getRealDesignSize().width - 2.f * margin);
+    engine::Sprite* picture = engine::Sprite::create("dressui/popup_bg.png");
+    if (!picture) {
+        // Without its picture the strip keeps its size, so the icons still fit.
+        engine::Sprite* strip = engine::Sprite::create();
+        strip->setContentSize(engine::Size(width, kStripSize.height));
+        return strip;
+    }
+    const engine::Size size = picture->getContentSize();
+    if (!(width > size.width)) return picture;
+    // A wider screen gets a wider strip: the picture's rounded ends, and between them a
+    // slice of its middle, which is the same all along, drawn as wide as is left.
+    engine::Texture2D* texture = picture->getTexture();
+    const float end = std::min(kStripEndWidth, size.width / 2.f - 1.f);
+    engine::Sprite* strip = engine::Sprite::create();
+    strip->setContentSize(engine::Size(width, size.height));
+    engine::Sprite* left =
+        engine::Sprite::createWithTexture(texture, engine::Rect(0.f, 0.f, end, size.height));
+    engine::Sprite* middle = engine::Sprite::createWithTexture(
+        texture, engine::Rect(size.width / 2.f - 1.f, 0.f, 2.f, size.height));
+    engine::Sprite* right =
+        engine::Sprite::createWithTexture(texture, engine::Rect(size.width - end, 0.f, end, size.height));
+    left->setAnchorPoint(engine::Vec2(0.f, 0.f));
+    middle->setAnchorPoint(engine::Vec2(0.f, 0.f));
+    middle->setPosition(engine::Vec2(end, 0.f));
+    middle->setScaleX((width - 2.f * end) / 2.f);
+    right->setAnchorPoint(engine::Vec2(0.f, 0.f));
+    right->setPosition(engine::Vec2(width - end, 0.f));
+    strip->addChild(left);
+    strip->addChild(middle);
+    strip->addChild(right);
+    return strip;
+}
+
 bool IconLayer::initIconLayer() {
     // No veil: the doll above the strip stays in full view while she is dressed.
     removeAllChildren();
@@ -41,28 +82,22 @@ bool IconLayer::initIconLayer() {
         _categoryName = clothes->getName();
     }
 
-    engine::Sprite* background = engine::Sprite::create("dressui/popup_bg.png");
-    if (!background) {
-        // Without its picture the strip keeps its size, so the icons still fit.
-        background = engine::Sprite::create();
-        background->setContentSize(kStripSize);
-    }
+    engine::Sprite* background = stripBackground();
     ZRVisibleRect::setPosition(background, kStripCentre, ScreenEdge::Bottom);
     addChild(background);
     _background = background;
     _popupWidth = background->getContentSize().width;
     _popupHeight = background->getContentSize().height;
-    const int width = static_cast<int>(_popupWidth);
-    const int height = static_cast<int>(_popupHeight);
 
+    // Kept beside the strip's right end, which follows the screen's right edge.
     engine::Button* close = engine::Button::create("dressui/close.png");
-    close->setPosition(ZRVisibleRect::getPosition(kClosePosition.x, kClosePosition.y, ScreenEdge::Bottom));
+    close->setPosition(ZRVisibleRect::getPosition(kClosePosition.x, kClosePosition.y,
+                                                  ScreenEdge::Bottom | ScreenEdge::Right));
     close->addTouchEventListener(
         [this](engine::Ref* sender, engine::Widget::TouchEventType type) { onBtn(sender, type); });
     addChild(close, kCloseZ, kCloseTag);
 
-    _table = engine::TableView::create(
-        this, engine::Size(static_cast<float>(width - 20), static_cast<float>(height - 16)));
+    _table = engine::TableView::create(this, engine::Size(_popupWidth - 20.f, _popupHeight - 16.f));
     _table->setDirection(engine::ScrollView::Direction::HORIZONTAL);
     _table->setPosition(engine::Vec2(10.f, 8.f));
     _table->setDelegate(this);

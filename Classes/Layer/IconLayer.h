@@ -68,6 +68,8 @@ protected:
     bool initIconLayer();
 
 private:
+    // The strip's picture, as wide as the screen leaves it (never narrower than drawn).
+    static engine::Sprite* stripBackground();
     void addRing(engine::Node* back);
 
     engine::TableView* _table = nullptr;  // child of the background

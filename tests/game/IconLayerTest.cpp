@@ -10,8 +10,10 @@
 #include "SceneFixture.h"
 #include "Utils/ButtonSprite.h"
 #include "Utils/UserManager.h"
+#include "Utils/ZRVisibleRect.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Button.h"
 
@@ -101,6 +103,52 @@ TEST_F(IconLayerTest, OneCellPerItemInAStripUnderHerFeet) {
     EXPECT_LE(strip.getMaxY(), 156.f);
     EXPECT_GE(strip.size.width, 600.f);
     EXPECT_EQ(chooser->cellSizeForTable(chooser->getTable()).width, IconLayer::kCellWidth);
+}
+
+// On every screen the strip runs from 2 points inside its left edge to 2 points inside its
+// right edge, as on the design area, with no rug showing beside it; its table and close
+// button go with it.
+TEST_F(IconLayerTest, TheStripSpansEveryScreenShape) {
+    const struct {
+        const char* name;
+        engine::Size frame;
+        size_t shown;
+    } cases[] = {
+        {"design", {640.f, 960.f}, 5},
+        {"tall phone", {720.f, 1600.f}, 5},
+        {"tablet", {768.f, 1024.f}, 6},
+        {"hd tablet", {1536.f, 2048.f}, 6},
+        {"landscape window", {1920.f, 1080.f}, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZRVisibleRect::setupVisibleRect(c.frame, engine::Size(640.f, 960.f));
+        const float screenWidth = ZRVisibleRect::getRealDesignSize().width;
+        category("top", 8);
+        IconLayer* chooser = open(nullptr);
+        engine::Node* stripNode = chooser->getTable()->getParent();
+        const engine::Rect strip = stripNode->getBoundingBox();
+        EXPECT_NEAR(strip.getMinX(), 2.f, 0.01f);
+        EXPECT_NEAR(strip.getMaxX(), screenWidth - 2.f, 0.01f);
+        EXPECT_NEAR(strip.getMinY(), ZRVisibleRect::getPosition(0.f, -2.f, ScreenEdge::Bottom).y, 0.01f);
+        // Her pieces, where the picture is drawn wider, meet edge to edge across the strip.
+        float reach = 0.f;
+        for (engine::Node* piece : stripNode->getChildren()) {
+            if (!dynamic_cast<engine::Sprite*>(piece)) continue;
+            const engine::Rect box = piece->getBoundingBox();
+            EXPECT_NEAR(box.getMinX(), reach, 0.01f);
+            reach = box.getMaxX();
+        }
+        if (reach > 0.f) {
+            EXPECT_NEAR(reach, strip.size.width, 0.01f);
+        }
+        EXPECT_NEAR(chooser->getTable()->getViewSize().width, strip.size.width - 20.f, 0.01f);
+        EXPECT_EQ(chooser->getTable()->getShownCells().size(), c.shown);
+        engine::Node* close = chooser->getChildByTag(IconLayer::kCloseTag);
+        ASSERT_NE(close, nullptr);
+        EXPECT_NEAR(close->getPosition().x, screenWidth - 36.f, 0.01f);
+        chooser->close();
+    }
 }
 
 TEST_F(IconLayerTest, IconPathsHaveNoLengthLimit) {
