@@ -8,6 +8,7 @@ drawn so the tools and masks land on it:
     lips   centred at (326, 481)                 -> design (326, 479)
     cheeks around (200, 420) and (460, 420)      -> design (200, 540), (460, 540)
 The face axis is x = 330 (the head is turned a touch towards the left of the screen)."""
+import math
 import re
 
 from . import faces, hairstyles
@@ -66,6 +67,43 @@ def _mirror(side):
     return 1 if side < 0 else -1
 
 
+def _split_cubic(p, t):
+    """The part of the cubic Bezier curve `p` (four points) from its start to parameter t."""
+    def lerp(a, b):
+        return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+    a, b, c = lerp(p[0], p[1]), lerp(p[1], p[2]), lerp(p[2], p[3])
+    d, e = lerp(a, b), lerp(b, c)
+    return [p[0], a, d, lerp(d, e)]
+
+
+def shoulders_path():
+    """Her shoulders, from the neck down past the close-up's lower edge. Inside the design area
+    (x 0 to 640) they curve down towards her arms; beyond it, where wider screens show more of
+    her, they run on along the same line, so they still cover the screen's edge where the
+    outfit's top meets it (curving down there, they left a wedge of background between them)."""
+    left = [(64, 716), (0, 734), (-64, 790), (-64, 980)]
+    lo, hi = 0.0, 1.0
+    for _ in range(50):
+        mid = (lo + hi) / 2
+        lo, hi = (mid, hi) if _split_cubic(left, mid)[3][0] > 0 else (lo, mid)
+    inside = _split_cubic(left, lo)
+    edge, before = inside[3], inside[2]
+    dx, dy = edge[0] - before[0], edge[1] - before[1]
+    length = math.hypot(dx, dy)
+    dx, dy = dx / length, dy / length
+    # Straight on, past the widest screen's edge (x -40) and below the outfit's top.
+    outer = [edge, (edge[0] + 40 * dx, edge[1] + 40 * dy), (edge[0] + 110 * dx, edge[1] + 110 * dy),
+             (edge[0] + 150 * dx, edge[1] + 150 * dy)]
+
+    def pt(p, mirror=False):
+        return f"{fmt(float(640 - p[0] if mirror else p[0]))},{fmt(float(p[1]))}"
+    left_side = " ".join(pt(q) for q in inside[1:]) + " C" + " ".join(pt(q) for q in outer[1:])
+    right_side = " ".join(pt(q, True) for q in reversed(outer[:3])) + " C" + " ".join(
+        pt(q, True) for q in reversed(inside[:3]))
+    return (f"M284,630 C250,676 150,690 64,716 C{left_side} L{pt((outer[3][0], 980))} "
+            f"L{pt((outer[3][0], 980), True)} L{pt(outer[3], True)} C{right_side} C490,690 410,676 376,630 Z")
+
+
 def skin(s, m, outfit):
     """Ears, neck, shoulders, face and the outfit at the chest: the "model" picture."""
     sk, sh = m["skin"], m["shade"]
@@ -75,9 +113,7 @@ def skin(s, m, outfit):
     for ex in (126, 534):
         out.append(ellipse(ex, 335, 24, 38, fill=sk, stroke=OUTLINE, sw=3))
         out.append(ellipse(ex + (6 if ex < 300 else -6), 338, 10, 20, fill=sh, opacity=0.7))
-    shoulders = ("M284,630 C250,676 150,690 64,716 C0,734 -64,790 -64,980 L704,980 C704,790 640,734 576,716 "
-                 "C490,690 410,676 376,630 Z")
-    out.append(path(shoulders, fill=body, stroke=OUTLINE, sw=3))
+    out.append(path(shoulders_path(), fill=body, stroke=OUTLINE, sw=3))
     out.append(path(NECK, fill=body))
     out.append(path("M284,500 L282,620 C280,650 270,668 254,682 M376,500 L378,620 C380,650 390,668 406,682",
                     stroke=OUTLINE, sw=3))
