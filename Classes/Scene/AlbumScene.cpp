@@ -39,6 +39,7 @@ constexpr float kLeftRotation = -15.f;
 constexpr float kRightRotation = 15.f;
 const engine::Vec2 kLeftSlot(213.f, 707.f);
 const engine::Vec2 kRightSlot(436.f, 255.f);
+const engine::Vec2 kLoneSlot(320.f, 480.f);
 constexpr float kDotsCentreX = 320.f;
 constexpr float kDotsY = 40.f;
 constexpr char kRefreshKey[] = "AlbumScene::refreshPageView";
@@ -138,7 +139,12 @@ void AlbumScene::initPageView() {
         panel->setTag(p + 1);
         std::vector<PendingSlot>& slots = _pendingPages[static_cast<size_t>(p)];
         DressPhoto* left = photos.at(k++);
-        slots.push_back({left->getIid(), left->getName(), kLeftSlot, kLeftRotation, kTagDeleteLeft});
+        // On a screen taller than the design area, a photo alone on its page stands in the
+        // screen's middle: in the upper slot it would leave most of the screen empty below it.
+        const bool alone = k == n;
+        const bool tall = ZRVisibleRect::getDesignOffset().y > 0.f;
+        slots.push_back({left->getIid(), left->getName(), alone && tall ? kLoneSlot : kLeftSlot,
+                         kLeftRotation, kTagDeleteLeft});
         if (k < n) {
             DressPhoto* right = photos.at(k++);
             slots.push_back({right->getIid(), right->getName(), kRightSlot, kRightRotation, kTagDeleteRight});

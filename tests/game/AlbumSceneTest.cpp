@@ -10,6 +10,7 @@
 #include "Layer/DotLayer.h"
 #include "PhotoFixture.h"
 #include "Scene/AlbumScene.h"
+#include "Utils/ZRVisibleRect.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/TextureCache.h"
@@ -121,6 +122,54 @@ TEST_F(AlbumSceneTest, PhotosTwoToAPageNewestFirst) {
     EXPECT_EQ(album->getDots()->getCurrentPage(), 1);
     EXPECT_EQ(deleteButtonsShown(album), std::vector<bool>(3, false));
     EXPECT_EQ(traced("music").back(), nlohmann::json({{"file", "play_bgm.mp3"}, {"loop", true}}));
+}
+
+// Where each photo of the pages stands (its delete button's place, which its frame and
+// picture share): a full page keeps its two slots on every screen; a photo alone on its page
+// keeps the upper slot on the design area and stands in the middle of a taller screen.
+TEST_F(AlbumSceneTest, APhotoAloneOnATallScreenStandsInItsMiddle) {
+    const struct {
+        const char* name;
+        engine::Size frame;
+        int photos;
+        std::vector<engine::Vec2> places;  // in design points of the centred design area
+    } cases[] = {
+        {"design, one photo", {640.f, 960.f}, 1, {kLeftSlot}},
+        {"design, three photos", {640.f, 960.f}, 3, {kLeftSlot, kRightSlot, kLeftSlot}},
+        {"tall phone, one photo", {720.f, 1600.f}, 1, {{320.f, 480.f}}},
+        {"tall phone, three photos", {720.f, 1600.f}, 3, {kLeftSlot, kRightSlot, {320.f, 480.f}}},
+        {"tablet, one photo", {768.f, 1024.f}, 1, {kLeftSlot}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZRVisibleRect::setupVisibleRect(c.frame, engine::Size(640.f, 960.f));
+        std::vector<int> ids;
+        for (int i = 1; i <= c.photos; ++i) ids.push_back(i);
+        addPhotos(ids);
+        AlbumScene* album = openAlbum();
+        std::vector<engine::Vec2> places;
+        for (int p = 0; p < album->getPageCount(); ++p) {
+            album->getPageView()->scrollToPage(p, 0.f);
+            seconds(0.1);
+            engine::Widget* page = album->getPageView()->getPage(p);
+            for (int tag : {AlbumScene::kTagDeleteLeft, AlbumScene::kTagDeleteRight}) {
+                engine::Node* remove = page->getChildByTag(tag);
+                if (!remove) continue;
+                places.push_back(remove->getPosition() - ZRVisibleRect::getDesignOffset());
+                // The frame and the picture stand where the delete button does.
+                int withIt = 0;
+                for (engine::Node* child : page->getChildren())
+                    if (child != remove && child->getPosition().distance(remove->getPosition()) < 0.01f)
+                        ++withIt;
+                EXPECT_EQ(withIt, 2);
+            }
+        }
+        ASSERT_EQ(places.size(), c.places.size());
+        for (size_t i = 0; i < places.size(); ++i)
+            EXPECT_TRUE(places[i].equals(c.places[i], 0.01f))
+                << i << ": " << places[i].x << "," << places[i].y;
+        DataManager::getInstance()->remove("delete from dressphoto");
+    }
 }
 
 TEST_F(AlbumSceneTest, FarPagesAreFilledAsTheViewComesNear) {
