@@ -244,6 +244,7 @@ void Director::drawScene() {
     Renderer* renderer = Renderer::getInstance();
     renderer->resetStats();
     if (drawFadeThroughLayer()) return;
+    renderer->setBaseFollowsLayer(false);
     renderer->beginScreenFrame();
     drawSceneContent(_runningScene);
     // Only what changed since the last frame is drawn again where the screen keeps its
@@ -288,9 +289,11 @@ bool Director::drawFadeThroughLayer() {
         _fadeDamage.invalidate();
     }
     const bool firstFrame = _fadeLayerStart == FadeLayerStart::FromScreen;
-    if (firstFrame) renderer->copyScreenToLayer(_fadeLayer->getTexture(), _fadeDamage);
     _fadeLayerStart = FadeLayerStart::AsItWas;
     const uint8_t veil = _transition ? _transition->getVeilOpacity() : 0;
+    // The layer shows what the screen showed, so the screen's kept base of that scene goes
+    // on serving the layer's frames drawn whole (her figure moving over a still close-up).
+    renderer->setBaseFollowsLayer(true);
     if (_transition) {
         Scene* in = _transition->getInScene();
         if (shown != in && !firstFrame && _nextParts < _aheadParts && aheadDue()) drawAhead(in);
@@ -299,13 +302,21 @@ bool Director::drawFadeThroughLayer() {
             if (_nextParts == _aheadParts && _nextDamage.hasFrame()) {
                 std::swap(_fadeLayer, _nextLayer);
                 std::swap(_fadeDamage, _nextDamage);
+                renderer->forgetBase();
             }
         }
     }
     if (veil < 255) {
-        renderer->beginLayerFrame(_fadeLayer->getFramebuffer(), _fadeLayer->getTexture(), _fadeDamage);
+        if (firstFrame) {
+            renderer->beginLayerFrameFromScreen(_fadeLayer->getFramebuffer(), _fadeLayer->getTexture(),
+                                                _fadeDamage);
+        } else {
+            renderer->beginLayerFrame(_fadeLayer->getFramebuffer(), _fadeLayer->getTexture(), _fadeDamage);
+        }
         drawSceneContent(shown);
         renderer->endLayerFrame();
+    } else if (firstFrame) {
+        renderer->copyScreenToLayer(_fadeLayer->getTexture(), _fadeDamage);
     }
     renderer->beginScreenFrame();
     if (_transition) {
@@ -315,7 +326,10 @@ bool Director::drawFadeThroughLayer() {
                           _fadeLayer->getTexture(), nullptr, BlendFunc::DISABLE);
     }
     renderer->endScreenFrame(true);
-    if (ending && !_transition) renderer->adoptLayerFrame(_fadeDamage);
+    if (ending && !_transition) {
+        renderer->adoptLayerFrame(_fadeDamage);
+        renderer->setBaseFollowsLayer(false);
+    }
     return true;
 }
 

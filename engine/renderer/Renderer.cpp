@@ -360,6 +360,7 @@ void Renderer::popScissor() {
 void Renderer::resetStats() {
     _drawCalls = 0;
     _quads = 0;
+    _pixelsFilled = 0.0;
 }
 
 void Renderer::pushTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, const Mat4& projection,
@@ -428,6 +429,12 @@ void Renderer::beginLayerPart(GLuint framebuffer, Texture2D* texture, ScreenDama
     _recordPart = part;
 }
 
+void Renderer::beginLayerFrameFromScreen(GLuint framebuffer, Texture2D* texture, ScreenDamage& damage) {
+    damage = _damage;
+    beginLayerFrame(framebuffer, texture, damage);
+    _screenCopyPending = texture;
+}
+
 void Renderer::endLayerFrame() {
     endRecording(true);
     popTarget();
@@ -435,14 +442,19 @@ void Renderer::endLayerFrame() {
 
 bool Renderer::copyScreenToLayer(Texture2D* texture, ScreenDamage& damage) {
     ENGINE_ASSERT(!_recording, "screen copied while a frame is recorded");
+    const bool copied = copyScreenInto(texture);
+    damage = _damage;
+    if (!copied) damage.invalidate();
+    return copied;
+}
+
+bool Renderer::copyScreenInto(Texture2D* texture) {
     flush();
     const Target& screen = _targets.front();
     const bool copied = texture && texture->getPixelsWide() == screen.pixelsWide &&
                         texture->getPixelsHigh() == screen.pixelsHigh &&
                         texture->copyFromFramebuffer(screen.framebuffer);
     activateTop();
-    damage = _damage;
-    if (!copied) damage.invalidate();
     return copied;
 }
 
@@ -515,9 +527,17 @@ void Renderer::endRecording(bool keepsPixels) {
         if (!keepsPixels || _frameOrderBroken) damage.invalidate();
         rects = damage.compare(_frame, screen);
     }
-    _pixelsFilled = 0.0;
+    if (Texture2D* layer = _screenCopyPending) {
+        _screenCopyPending = nullptr;
+        // A layer redrawn whole needs none of the screen's pixels.
+        const bool redrawnWhole = rects.size() == 1 && rects.front() == screen;
+        if (!redrawnWhole && !copyScreenInto(layer)) {
+            damage.invalidate();
+            rects = damage.compare(_frame, screen);
+        }
+    }
     size_t first = 0;
-    if (&damage == &_damage && !part) {
+    if (!part && (&damage == &_damage) != _baseFollowsLayer) {
         if (_frameOrderBroken) {
             _base.forget();
         } else {
@@ -602,25 +622,27 @@ size_t Renderer::drawBase() {
     if (!_baseTarget) assignRetained(_baseTarget, RenderTarget::create(w, h));
     if (!_baseTarget) return 0;
     const auto showPicture = [&] {
-        // Copied into the screen's texture, the picture costs a copy of memory, not a fill.
-        if (_screenTexture && _screenTexture->getPixelsWide() == w && _screenTexture->getPixelsHigh() == h) {
+        // Copied into the screen's texture (or the layer's), the picture costs a copy of
+        // memory, not a fill.
+        Texture2D* shown = screen.texture ? screen.texture : _screenTexture;
+        if (shown && shown->getPixelsWide() == w && shown->getPixelsHigh() == h) {
             flush();
-            const bool copied = _screenTexture->copyFromFramebuffer(_baseTarget->getFramebuffer());
+            const bool copied = shown->copyFromFramebuffer(_baseTarget->getFramebuffer());
             activateTop();
             if (copied) return;
         }
         // Pixel for pixel, straight in clip space; the target's rows run bottom-up as the screen's do.
-        pushTarget(screen.framebuffer, w, h, Mat4::identity());
+        pushTarget(screen.framebuffer, w, h, Mat4::identity(), screen.texture);
         addQuad(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), _baseTarget->getTexture(),
                 nullptr, BlendFunc::DISABLE);
         popTarget();
         _pixelsFilled += static_cast<double>(w) * h;
     };
-    // A screen with alpha can be copied into the picture: what changed in it and the items
-    // that settled are drawn once, on the screen, and the copy of those pixels costs less
-    // than drawing the picture again. Otherwise they are drawn into the picture, which is
-    // then drawn on the screen.
-    if (!screenHasAlpha()) {
+    // A screen with alpha (and a layer) can be copied into the picture: what changed in it
+    // and the items that settled are drawn once, on the screen, and the copy of those
+    // pixels costs less than drawing the picture again. Otherwise they are drawn into the
+    // picture, which is then drawn on the screen.
+    if (!screen.texture && !screenHasAlpha()) {
         pushTarget(_baseTarget->getFramebuffer(), w, h, screen.projection);
         for (const PixelRect& r : stale) drawItems(0, held, r);
         drawItems(held, keep, whole);

@@ -98,6 +98,10 @@ public:
     // `damage`. Drawn while no screen frame is being recorded; the layer is then shown
     // by drawing its texture.
     void beginLayerFrame(GLuint framebuffer, Texture2D* texture, ScreenDamage& damage);
+    // A layer frame that starts from the screen's last frame, as copyScreenToLayer gives
+    // it, except that the screen's pixels are copied only when the frame does not redraw
+    // the whole layer anyway.
+    void beginLayerFrameFromScreen(GLuint framebuffer, Texture2D* texture, ScreenDamage& damage);
     // A layer frame drawn in part: what is recorded until endLayerFrame is drawn inside
     // `part`, and where it changed since `damage`'s last frame when it has one (nothing
     // else); `damage` then keeps it as its last frame, though the rest of the layer may
@@ -115,12 +119,19 @@ public:
     void adoptLayerFrame(const ScreenDamage& damage) { _damage = damage; }
     // The next frame redraws the whole screen.
     void invalidateScreen() { _damage.invalidate(); }
+    // While a layer shows the scene (the screen showing only the layer's picture), the
+    // kept base follows the layer's whole frames instead of the screen's, and a layer
+    // frame drawn whole starts from it as a screen frame does. The layer's frames must
+    // continue the screen's (copyScreenToLayer, beginLayerFrameFromScreen) or call
+    // forgetBase() when they stop continuing each other.
+    void setBaseFollowsLayer(bool followsLayer) { _baseFollowsLayer = followsLayer; }
+    void forgetBase() { _base.forget(); }
     // Counts finished screen frames; textures date their changes with it.
     uint64_t screenFrameNumber() const { return _screenFrame; }
     // Pixels the last screen frame redrew (0 when nothing changed).
     long pixelsRedrawnLastFrame() const { return _pixelsRedrawn; }
-    // Pixels the last screen frame filled, counting each layer of overdraw: its cost on
-    // a software rasterizer, in units of one pixel's fill.
+    // Pixels the screen and layer frames since resetStats() filled, counting each layer
+    // of overdraw: their cost on a software rasterizer, in units of one pixel's fill.
     double pixelsFilledLastFrame() const { return _pixelsFilled; }
 
     // Target stack, used by RenderTarget. `texture` (may be null) is the texture the
@@ -178,6 +189,8 @@ private:
     // True when the screen's framebuffer has an alpha channel, so a texture with alpha may
     // copy its pixels.
     bool screenHasAlpha();
+    // Copies the screen's pixels into `texture` (the screen's size); false when it cannot.
+    bool copyScreenInto(Texture2D* texture);
     void setRedrawScissor(const PixelRect& rect);
     void noteTargetChange(const PixelRect& pixels);
 
@@ -205,6 +218,8 @@ private:
     ScreenDamage* _recordDamage = nullptr;
     bool _recordingPart = false;
     PixelRect _recordPart;
+    Texture2D* _screenCopyPending = nullptr;  // the layer that still needs the screen's pixels
+    bool _baseFollowsLayer = false;
     bool _frameOrderBroken = false;
     std::vector<ScreenItem> _frame;
     std::vector<ItemRefs> _frameRefs;

@@ -12,6 +12,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/RenderTarget.h"
+#include "engine/renderer/ScreenBase.h"
 #include "engine/renderer/ScreenDamage.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/ui/Layout.h"
@@ -391,6 +392,64 @@ TEST_F(PartialRedrawTest, AFadeDrawsNeitherSceneWholeAtItsEndsOrItsMidpoint) {
         director->drawSceneWhole();
         EXPECT_TRUE(ended == screen());
     }
+}
+
+// A close-up whose figure bobs over a still background and veil: most of the screen
+// changes every frame, so the fade's layer is drawn whole, and it starts from the kept
+// base of what is still (one screen of copy for the two beneath her) as the screen did
+// before the fade; its first frame needs no copy of the screen. At the midpoint the new
+// close-up must not be drawn over the old one's base: every frame of the fade equals the
+// same frame drawn whole.
+TEST_F(PartialRedrawTest, AFigureBobbingThroughAFadeIsDrawnOverTheKeptBase) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    auto closeUp = [](engine::Color4B dark, engine::Color4B light) {
+        engine::Scene* s = engine::Scene::create();
+        engine::Sprite* back = engine::Sprite::createWithTexture(checker(64, dark, light));
+        back->setScale(20.f);
+        back->setPosition(320, 480);
+        s->addChild(back);
+        s->addChild(engine::LayerColor::create({30, 0, 40, 90}, 640, 960));
+        engine::Sprite* figure = engine::Sprite::createWithTexture(checker(32, light, {250, 220, 200, 255}));
+        figure->setScale(19.f, 26.f);
+        figure->setPosition(320, 470);
+        figure->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::MoveBy::create(0.1f, {0, 7}), engine::MoveBy::create(0.1f, {0, -7}))));
+        s->addChild(figure);
+        return s;
+    };
+    scene()->addChild(closeUp({90, 90, 90, 255}, {60, 60, 60, 255}));
+    frames(static_cast<int>(engine::ScreenBase::kSettledFrames) + 4);
+    const double screenPixels = 640.0 * 960.0;
+    auto* fade = engine::TransitionFade::create(0.5f, closeUp({20, 90, 160, 255}, {200, 60, 60, 255}));
+    director->replaceScene(fade);
+    int fadeFrames = 0;
+    for (; director->isInTransition() && fadeFrames < 60; ++fadeFrames) {
+        frames(1);
+        // The layer drawn whole over the base, then shown: the figure's pixels and at most
+        // two screens, not the three that drawing the background and veil again would fill.
+        if (fade->getShownScene() != fade->getInScene() && fade->getVeilOpacity() < 255) {
+            EXPECT_GT(renderer->pixelsFilledLastFrame(), 1.5 * screenPixels) << "fade frame " << fadeFrames;
+            EXPECT_LT(renderer->pixelsFilledLastFrame(), 3.2 * screenPixels) << "fade frame " << fadeFrames;
+        }
+        const std::vector<unsigned char> partly = screen();
+        director->drawSceneWhole();
+        ASSERT_TRUE(partly == screen()) << "fade frame " << fadeFrames;
+    }
+    EXPECT_GE(fadeFrames, 28);
+    frames(1);
+    const std::vector<unsigned char> after = screen();
+    director->drawSceneWhole();
+    EXPECT_TRUE(after == screen()) << "the first frame after the fade";
+    // A corner shows the new background under the veil: (20, 90, 160) or (200, 60, 60)
+    // times 165/255, plus the veil's (30, 0, 40) times 90/255.
+    engine::Image* shot = renderer->readScreen(0, 0, 640, 960);
+    ASSERT_NE(shot, nullptr);
+    const engine::Color4B corner = gltest::pixelAt(shot, 4, 4);
+    EXPECT_TRUE(gltest::colorNear(corner, {24, 58, 118, 255}, 4) ||
+                gltest::colorNear(corner, {140, 39, 53, 255}, 4))
+        << static_cast<int>(corner.r) << " " << static_cast<int>(corner.g) << " "
+        << static_cast<int>(corner.b);
 }
 
 // A window draws into a framebuffer of its own, which keeps its pixels between frames, and
