@@ -1,7 +1,8 @@
 // The page on windows that are not a phone's: a wide desktop window shows the game as a
 // portrait column, a window resized while the game runs keeps the shape the game was laid
 // out for, sharp and with no band outside the art, and a click lands on what is drawn
-// under it; a browser without WebGL is told so before any content is downloaded.
+// under it; a browser without WebGL is told so before any content is downloaded, and one
+// that takes the drawing away while the game runs stops the page with a message.
 'use strict';
 const assert = require('node:assert/strict');
 const { after, before, describe, test } = require('node:test');
@@ -87,6 +88,26 @@ describe('the page on desktop windows', { skip: skipReason() }, () => {
     await frames(page, 3);
     await page.mouse.up();
     await waitForScene(page, 'Select', 10000);
+  });
+});
+
+describe('a lost drawing', { skip: skipReason() }, () => {
+  test('stops the page with a message instead of a still picture', async () => {
+    const server = await serve(webDir);
+    const browser = await launch({ width: 640, height: 960 });
+    try {
+      await browser.page.goto(`${server.url}?size=640x960`);
+      await waitForStatus(browser.page, ['running'], 60000);
+      await browser.page.evaluate(() => document.getElementById('canvas').getContext('webgl')
+        .getExtension('WEBGL_lose_context').loseContext());
+      assert.equal(await waitForStatus(browser.page, ['error'], 10000), 'error');
+      const status = browser.page.locator('#status');
+      assert.ok(await status.isVisible(), 'the message is not shown');
+      assert.match(await status.textContent(), /WebGL context was lost[\s\S]*Reload/);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
   });
 });
 

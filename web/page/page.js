@@ -257,5 +257,12 @@
   }
 
   window.addEventListener("error", (event) => fail(`The game stopped: ${event.message}`));
+  // A browser may take the drawing away (a graphics reset, a phone short of memory); the
+  // game cannot draw again without a new page, so the player is told rather than left
+  // with a still picture.
+  canvas.addEventListener("webglcontextlost", () => {
+    if (window.lumoraStatus === "running") fail("The browser took the game's picture away (its WebGL context was lost).",
+                                                "Reload the page to play on.");
+  });
   start().catch((e) => fail(e.message));
 })();
