@@ -98,6 +98,8 @@ int Soak::run() {
     std::string scenes;
     for (const auto& [name, count] : _shown) scenes += " " + name + "=" + std::to_string(count);
     std::printf("SOAK: scenes%s\n", scenes.c_str());
+    std::printf("SOAK: peak hwm_mb=%.1f scene=%s doing=%s %s\n", ProcessMemory::measure(false).residentPeak,
+                _peakScene.c_str(), _peakDoing, _peak.fields().c_str());
     std::fflush(stdout);
 #ifdef LUMORA_LEAK_CHECK
     // Now, while the scene, the caches and the singletons still hold what they own:
@@ -145,6 +147,7 @@ void Soak::playEvent() {
         engine::Director* director = engine::Director::getInstance();
         double step = director->getFixedTimeStep();
         if (chance() < 0.5f) director->setFixedTimeStep(kCoarseStep);
+        _doing = "wait";
         frames(between(2, 16));
         director->setFixedTimeStep(step);
     }
@@ -152,6 +155,7 @@ void Soak::playEvent() {
 }
 
 void Soak::tap(const engine::Vec2& at) {
+    _doing = "tap";
     engine::Director* director = engine::Director::getInstance();
     director->injectTouch(TouchPhase::Began, at);
     frames(between(1, 2));
@@ -160,6 +164,7 @@ void Soak::tap(const engine::Vec2& at) {
 }
 
 void Soak::drag(const engine::Vec2& from, const engine::Vec2& to, int steps) {
+    _doing = "drag";
     engine::Director* director = engine::Director::getInstance();
     director->injectTouch(TouchPhase::Began, from);
     frame();
@@ -176,6 +181,7 @@ void Soak::drag(const engine::Vec2& from, const engine::Vec2& to, int steps) {
 }
 
 void Soak::longPress(const engine::Vec2& at) {
+    _doing = "long press";
     engine::Director* director = engine::Director::getInstance();
     director->injectTouch(TouchPhase::Began, at);
     int held = between(12, 40);
@@ -189,6 +195,7 @@ void Soak::longPress(const engine::Vec2& at) {
 }
 
 void Soak::backKey() {
+    _doing = "back key";
     engine::Director* director = engine::Director::getInstance();
     director->injectKey(kBackKey, true);
     director->injectKey(kBackKey, false);
@@ -196,6 +203,7 @@ void Soak::backKey() {
 }
 
 void Soak::backgroundTrip() {
+    _doing = "background trip";
     engine::Application* app = engine::Application::getInstance();
     engine::Director* director = engine::Director::getInstance();
     // Sometimes the app leaves with a finger still down, as when a call comes in.
@@ -214,14 +222,29 @@ void Soak::frame() {
     const unsigned long drawn = director->getTotalFrames();
     director->mainLoop();
     ++_frames;
-    // Only a frame just drawn shows the scene as it is: in the background nothing is drawn
-    // while touches may still move things.
-    if (_frames % kCheckRedrawEvery == 0 && director->getTotalFrames() != drawn) checkRedraw();
     const std::string& shown = director->getShownSceneName();
     if (shown != _scene) {
         _scene = shown;
         ++_shown[_scene];
     }
+    notePeak();
+    // Only a frame just drawn shows the scene as it is: in the background nothing is drawn
+    // while touches may still move things.
+    if (_frames % kCheckRedrawEvery == 0 && director->getTotalFrames() != drawn) {
+        const char* doing = _doing;
+        _doing = "redraw check";
+        checkRedraw();
+        notePeak();
+        _doing = doing;
+    }
+}
+
+void Soak::notePeak() {
+    // Only a clearly higher frame is looked at closely: reading every mapping takes a while.
+    if (ProcessMemory::residentNow() < _peak.resident + 0.5) return;
+    _peak = ProcessMemory::measure(true);
+    _peakScene = _scene.empty() ? "-" : _scene;
+    _peakDoing = _doing;
 }
 
 // The frame on screen, drawn only where it changed, must equal the same frame drawn whole.
@@ -248,6 +271,7 @@ void Soak::frames(int count) {
 void Soak::skipTransition() {
     engine::Director* director = engine::Director::getInstance();
     if (!director->isInTransition()) return;
+    _doing = "fade";
     // A fade in coarse steps, as on a device that stutters while it builds the scene.
     double step = director->getFixedTimeStep();
     director->setFixedTimeStep(kCoarseStep);

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "ProcessMemory.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {
@@ -16,8 +17,10 @@ class Node;
 // be touched on screen (buttons, tools, menu items, dialogs), some anywhere, back keys
 // and trips to the background. The same seed plays the same session. Every 1,000
 // events it prints a line "SOAK: events=N frames=F scene=NAME rss_kb=K"; at the end
-// "SOAK: done events=N frames=F ended=0|1" and the scenes shown
-// ("SOAK: scenes Home=3 Select=2 ..."). A frame whose partial redraw left the screen
+// "SOAK: done events=N frames=F ended=0|1", the scenes shown
+// ("SOAK: scenes Home=3 Select=2 ...") and the highest resident set a frame ended with,
+// where and while doing what, and what held it ("SOAK: peak rss_mb=.. scene=.. doing=..
+// driver_files_mb=.. ...", as the memory benchmark splits it). A frame whose partial redraw left the screen
 // other than a whole redraw would make it prints "SOAK: redraw differs ...".
 class Soak {
 public:
@@ -65,6 +68,8 @@ private:
 
     void report() const;
     static long residentKilobytes();
+    // Called after every frame: a frame clearly above the highest so far is split up.
+    void notePeak();
 
     long _events;
     long _played = 0;
@@ -73,4 +78,8 @@ private:
     engine::Rect _screen;
     std::string _scene;
     std::map<std::string, int> _shown;
+    const char* _doing = "launch";  // the kind of event being played
+    ProcessMemory _peak;
+    std::string _peakScene = "-";
+    const char* _peakDoing = "-";
 };

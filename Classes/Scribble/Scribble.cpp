@@ -56,18 +56,20 @@ Scribble::~Scribble() {
 }
 
 engine::GLProgram* Scribble::loadShader(const std::string& fragmentSource, const std::string& name) {
+    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
+    if (engine::GLProgram* built = cache->getGLProgram(name)) return built;
     engine::GLProgram* program = engine::GLProgram::createWithSources(ScribbleShader_vert, fragmentSource);
     // Reported in the painting module's own words; the program is kept when it exists.
     unsigned error = engine::takeGLError();
     if (error != 0) {
         engine::logError("OpenGL error 0x%04X in %s %s %d\n", error, kFile, "loadShader", __LINE__);
     }
-    if (program) engine::GLProgramCache::getInstance()->addGLProgram(program, name);
+    if (program) cache->addGLProgram(program, name);
     return program;
 }
 
-bool Scribble::installProgram(const char* fragmentSource) {
-    engine::GLProgram* program = loadShader(fragmentSource, kScribbleShaderName);
+bool Scribble::installProgram(const char* fragmentSource, const std::string& name) {
+    engine::GLProgram* program = loadShader(fragmentSource, name);
     if (!program) return false;
     engine::GLProgramState* current = _brush->getGLProgramState();
     if (current && current->getGLProgram() == program) return false;
@@ -80,7 +82,7 @@ bool Scribble::installProgram(const char* fragmentSource) {
 }
 
 void Scribble::setBrushShader() {
-    if (installProgram(ScribbleShader_frag)) installSolidVariant();
+    if (installProgram(ScribbleShader_frag, kScribbleShaderName)) installSolidVariant();
 }
 
 void Scribble::installSolidVariant() {
@@ -89,10 +91,9 @@ void Scribble::installSolidVariant() {
     engine::releaseAndNull(_fullState);
     engine::GLProgramState* full = programState();
     if (!full) return;
-    engine::GLProgram* solid =
-        engine::GLProgram::createWithSources(ScribbleShader_vert, ScribbleSolidShader_frag);
-    engine::GLProgram* copy =
-        engine::GLProgram::createWithSources(ScribbleShader_vert, ScribbleCopyShader_frag);
+    const std::string name = kScribbleShaderName;
+    engine::GLProgram* solid = loadShader(ScribbleSolidShader_frag, name + "/solid");
+    engine::GLProgram* copy = loadShader(ScribbleCopyShader_frag, name + "/copy");
     if (!solid || !copy) return;
     engine::assignRetained(_solidState, engine::GLProgramState::create(solid));
     engine::assignRetained(_copyState, engine::GLProgramState::create(copy));

@@ -15,7 +15,8 @@ class Sprite;
 class Texture2D;
 }  // namespace engine
 
-// Cache name every painter registers its freshly built program under ("kScribbleShaderName").
+// Cache name of the brush painter's program ("kScribbleShaderName"); its variants and the
+// shape painter's program are cached under this name and "/solid", "/copy", "/shape".
 extern const char* const kScribbleShaderName;
 
 // Gives `node` and, recursively, each of its children the program `program`.
@@ -26,9 +27,11 @@ void setShaderPrograms(engine::Node* node, engine::GLProgram* program);
 // second picture, the target, sampled under the dab: the brush only decides where paint
 // goes. Not a node: a canvas node owns it and supplies the canvas and the points.
 //
-// Every painter builds its own program (setBrushShader), so painters never share uniform
-// values. Painting needs a target; without one a paint call draws nothing and says so in
-// the assertion log.
+// Painters share one program for each fragment shader, built by the first and kept in the
+// engine's program cache (the software rasterizer holds about a megabyte for each program
+// it has linked); the uniform values stay each painter's own, in its program states, which
+// set every value the shaders read before a dab is drawn. Painting needs a target; without one a paint call
+// draws nothing and says so in the assertion log.
 //
 // A Scribble also builds ScribbleSolidShader_frag and ScribbleCopyShader_frag, fed the
 // same uniform values, and draws its dabs with the cheapest of them that gives the same
@@ -66,8 +69,8 @@ public:
 
     // A program of the painters' vertex stage (ScribbleShader_vert, the standard one plus
     // the target and shape coordinates) and `fragmentSource`, registered in the engine's
-    // program cache under `name`. Null (logged) when it does not build. Owned by
-    // the engine's reference counting.
+    // program cache under `name`; the program already cached under `name` when there is
+    // one. Null (logged) when it does not build. Owned by the cache.
     engine::GLProgram* loadShader(const std::string& fragmentSource, const std::string& name);
 
     engine::Sprite* getBrush() const { return _brush; }
@@ -102,9 +105,10 @@ public:
     void antiAliasing(engine::RenderTexture* canvas);
 
 protected:
-    // Step A of both painters: builds the program from `fragmentSource` and installs it.
-    // False when nothing was installed (no program, or the brush had it already).
-    bool installProgram(const char* fragmentSource);
+    // Step A of both painters: the program of `fragmentSource` (loadShader, cached under
+    // `name`) installed on the brush. False when nothing was installed (no program, or the
+    // brush had it already).
+    bool installProgram(const char* fragmentSource, const std::string& name);
     // The brush's uniform state; null before a program is installed.
     engine::GLProgramState* programState() const;
     // True when a dab would have a colour to copy. ScribbleShape also needs its shape.

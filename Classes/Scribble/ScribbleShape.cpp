@@ -16,7 +16,7 @@ ScribbleShape::~ScribbleShape() {
 }
 
 void ScribbleShape::setBrushShader() {
-    installProgram(ScribbleShapeShader_frag);
+    installProgram(ScribbleShapeShader_frag, std::string(kScribbleShaderName) + "/shape");
 }
 
 void ScribbleShape::setTarget(engine::Sprite* target) {

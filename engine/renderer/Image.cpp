@@ -1,5 +1,6 @@
 #include "engine/renderer/Image.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -83,6 +84,26 @@ bool Image::initWithRawData(const unsigned char* rgba, int width, int height, bo
     adopt(std::move(pixels), width, height);
     _premultiplied = premultiplied;
     return true;
+}
+
+bool Image::initWithSize(int width, int height, bool premultiplied) {
+    reset();
+    if (width <= 0 || height <= 0) {
+        logError("IMAGE: a picture needs a positive size (%d x %d)", width, height);
+        return false;
+    }
+    const size_t length = static_cast<size_t>(width) * height * 4;
+    adopt(std::shared_ptr<unsigned char>(new unsigned char[length], std::default_delete<unsigned char[]>()),
+          width, height);
+    _premultiplied = premultiplied;
+    return true;
+}
+
+void Image::flipRows() {
+    const size_t rowBytes = static_cast<size_t>(_width) * 4;
+    unsigned char* data = _pixels.get();
+    for (int top = 0, bottom = _height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(data + rowBytes * top, data + rowBytes * (top + 1), data + rowBytes * bottom);
 }
 
 void Image::premultiplyAlpha() {

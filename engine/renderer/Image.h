@@ -25,6 +25,12 @@ public:
     // Copies w * h * 4 bytes of RGBA, top row first. False for a null pointer or a
     // size that is not positive.
     bool initWithRawData(const unsigned char* rgba, int width, int height, bool premultiplied);
+    // w * h * 4 bytes of pixels, not yet set, for the caller to fill in place (getData()):
+    // a read-back lands in the image itself instead of in a buffer copied afterwards.
+    // False for a size that is not positive.
+    bool initWithSize(int width, int height, bool premultiplied);
+    // Turns the picture upside down in place (GL reads pixels back bottom row first).
+    void flipRows();
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }

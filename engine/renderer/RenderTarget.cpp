@@ -1,7 +1,5 @@
 #include "engine/renderer/RenderTarget.h"
 
-#include <cstring>
-
 #include "engine/base/Log.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Image.h"
@@ -78,40 +76,34 @@ void RenderTarget::clear(const Color4F& color) {
     if (!wasBegun) end();
 }
 
-std::vector<unsigned char> RenderTarget::readRaw() {
+bool RenderTarget::readInto(unsigned char* pixels) {
     bool wasBegun = _begun;
     if (!wasBegun) {
         begin();
     } else {
         Renderer::getInstance()->flush();
     }
-    std::vector<unsigned char> pixels(static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     if (!wasBegun) end();
-    if (!checkGLError("RenderTarget read")) pixels.clear();
-    return pixels;
+    return checkGLError("RenderTarget read");
 }
 
 Image* RenderTarget::readPixels() {
-    std::vector<unsigned char> raw = readRaw();
-    if (raw.empty()) {
+    Image* image = Image::create();
+    image->initWithSize(_pixelsWide, _pixelsHigh, true);
+    if (!readInto(image->getData())) {
         logError("RENDERER: cannot read back a %d x %d render target", _pixelsWide, _pixelsHigh);
         return nullptr;
     }
     // Row 0 of the framebuffer is the bottom of the picture.
-    size_t rowBytes = static_cast<size_t>(_pixelsWide) * 4;
-    std::vector<unsigned char> upright(raw.size());
-    for (int row = 0; row < _pixelsHigh; ++row) {
-        std::memcpy(&upright[rowBytes * row], &raw[rowBytes * (_pixelsHigh - 1 - row)], rowBytes);
-    }
-    Image* image = Image::create();
-    image->initWithRawData(upright.data(), _pixelsWide, _pixelsHigh, true);
+    image->flipRows();
     return image;
 }
 
 void RenderTarget::preserveContent() {
-    _preserved = readRaw();
+    _preserved.resize(static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4);
+    if (!readInto(_preserved.data())) _preserved.clear();
 }
 
 bool RenderTarget::restoreContent() {

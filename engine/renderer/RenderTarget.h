@@ -61,7 +61,8 @@ private:
     ~RenderTarget() override;
     bool init(int pixelsWide, int pixelsHigh, float contentScale);
     bool makeFramebuffer();
-    std::vector<unsigned char> readRaw();
+    // The pixels in GL row order into w * h * 4 bytes; false (logged) when GL refuses.
+    bool readInto(unsigned char* pixels);
 
     GLFramebuffer _framebuffer;
     Texture2D* _texture = nullptr;

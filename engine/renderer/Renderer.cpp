@@ -725,20 +725,16 @@ Image* Renderer::readScreen(int x, int y, int width, int height) {
     }
     flush();
     GLStateCache::instance().bindFramebuffer(screen.framebuffer);
-    size_t rowBytes = static_cast<size_t>(width) * 4;
-    std::vector<unsigned char> pixels(rowBytes * height);
+    Image* image = Image::create();
+    image->initWithSize(width, height, true);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image->getData());
     activateTop();
     if (!checkGLError("readScreen")) return nullptr;
     // GL's rows run bottom-up; images run top-down.
-    std::vector<unsigned char> upright(pixels.size());
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(&upright[rowBytes * row], &pixels[rowBytes * (height - 1 - row)], rowBytes);
-    }
-    for (size_t i = 3; i < upright.size(); i += 4) upright[i] = 255;
-    Image* image = Image::create();
-    image->initWithRawData(upright.data(), width, height, true);
+    image->flipRows();
+    unsigned char* pixels = image->getData();
+    for (size_t i = 3; i < image->getDataLen(); i += 4) pixels[i] = 255;
     return image;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "GLTestEnvironment.h"
 #include "TempDir.h"
@@ -109,6 +111,38 @@ TEST_F(ImageTest, MissingOrCorruptFilesLeaveAnEmptyImage) {
     EXPECT_FALSE(Image::create()->initWithRawData(nullptr, 1, 1, false));
     const unsigned char one[4] = {0, 0, 0, 0};
     EXPECT_FALSE(Image::create()->initWithRawData(one, 0, 1, false));
+    for (auto [w, h] : {std::pair{0, 1}, {1, 0}, {-2, 3}}) {
+        Image* image = Image::create();
+        EXPECT_FALSE(image->initWithSize(w, h, true)) << w << " x " << h;
+        EXPECT_EQ(image->getData(), nullptr) << w << " x " << h;
+    }
+}
+
+// Read-backs arrive bottom row first and are turned upright in place; the middle row of
+// an odd height stays, and a single row is left as it is.
+TEST_F(ImageTest, FlipRowsTurnsThePictureUpsideDown) {
+    const Color4B a{1, 2, 3, 4}, b{5, 6, 7, 8}, c{9, 10, 11, 12}, d{13, 14, 15, 16};
+    struct Case {
+        int w, h;
+        std::vector<Color4B> before, after;
+    };
+    const Case cases[] = {
+        {2, 3, {a, b, c, d, b, a}, {b, a, c, d, a, b}},
+        {2, 2, {a, b, c, d}, {c, d, a, b}},
+        {2, 1, {a, b}, {a, b}},
+    };
+    for (const Case& k : cases) {
+        Image* image = Image::create();
+        ASSERT_TRUE(image->initWithSize(k.w, k.h, true));
+        EXPECT_EQ(image->getDataLen(), k.before.size() * 4);
+        EXPECT_TRUE(image->hasPremultipliedAlpha());
+        std::memcpy(image->getData(), k.before.data(), image->getDataLen());
+        image->flipRows();
+        for (int y = 0; y < k.h; ++y)
+            for (int x = 0; x < k.w; ++x)
+                EXPECT_TRUE(colorNear(pixelAt(image, x, y), k.after[static_cast<size_t>(y * k.w + x)], 0))
+                    << k.w << " x " << k.h << " at " << x << "," << y;
+    }
 }
 
 TEST_F(ImageTest, PremultiplyAndOpacity) {
