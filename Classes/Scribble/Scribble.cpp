@@ -12,6 +12,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/RenderTarget.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -258,6 +259,15 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points) {
     }
     const Vec2 quadData = renderer->getQuadData();
     canvas->begin();
+    // On the canvas grid with solid output, every dab that reaches a pixel writes the same
+    // there (the target's texel under it times the brush colour, or transparent black when
+    // erasing), so the first dab there is enough: at a quarter-width step each pixel of a
+    // stroke lies under about 16.
+    engine::RenderTarget* pixels = canvas->getRenderTarget();
+    const engine::BlendFunc& blend = _brush->getBlendFunc();
+    const bool singleWrites = exact && state &&
+                              (blend == engine::BlendFunc::DISABLE || blend == engine::BlendFunc::ERASE) &&
+                              pixels->beginSingleWrites();
     for (const Vec2& world : points) {
         const Vec2 p = toPicture.apply(world);
         if (!bounds.containsPoint(p)) continue;
@@ -273,6 +283,7 @@ void Scribble::paint(RenderTexture* canvas, const std::vector<Vec2>& points) {
             _brush->visit();
         }
     }
+    if (singleWrites) pixels->endSingleWrites();
     canvas->end();
     renderer->setQuadData(quadData);
     if (exact) exact->restoreFilter();

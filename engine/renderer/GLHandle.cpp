@@ -19,6 +19,10 @@ void deleteGLFramebuffer(GLuint name) {
     glDeleteFramebuffers(1, &name);
 }
 
+void deleteGLRenderbuffer(GLuint name) {
+    glDeleteRenderbuffers(1, &name);
+}
+
 void deleteGLProgram(GLuint name) {
     GLStateCache::instance().forgetProgram(name);
     glDeleteProgram(name);

@@ -38,12 +38,14 @@ private:
 void deleteGLTexture(GLuint name);
 void deleteGLBuffer(GLuint name);
 void deleteGLFramebuffer(GLuint name);
+void deleteGLRenderbuffer(GLuint name);
 void deleteGLProgram(GLuint name);
 void deleteGLShader(GLuint name);
 
 using GLTexture = GLHandle<deleteGLTexture>;
 using GLBuffer = GLHandle<deleteGLBuffer>;
 using GLFramebuffer = GLHandle<deleteGLFramebuffer>;
+using GLRenderbuffer = GLHandle<deleteGLRenderbuffer>;
 using GLProgramObject = GLHandle<deleteGLProgram>;
 using GLShader = GLHandle<deleteGLShader>;
 

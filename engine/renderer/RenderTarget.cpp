@@ -8,6 +8,13 @@
 
 namespace engine {
 
+namespace {
+// Steps of a 16-bit depth buffer. Windows are two steps apart, so no rounding of a depth
+// to the buffer's format can make two of them equal.
+constexpr int kDepthSteps = 65535;
+constexpr int kDepthStride = 2;
+}  // namespace
+
 RenderTarget* RenderTarget::create(int pixelsWide, int pixelsHigh, float contentScale) {
     auto* target = new RenderTarget();
     return finishCreate(target, target->init(pixelsWide, pixelsHigh, contentScale));
@@ -29,6 +36,7 @@ bool RenderTarget::init(int pixelsWide, int pixelsHigh, float contentScale) {
 
 RenderTarget::~RenderTarget() {
     ENGINE_ASSERT(!_begun, "render target destroyed between begin and end");
+    if (_singleWrites) endSingleWrites();
     if (_begun) end();
     releaseAndNull(_texture);
 }
@@ -65,6 +73,7 @@ void RenderTarget::begin() {
 void RenderTarget::end() {
     ENGINE_ASSERT(_begun, "render target ended without begin");
     if (!_begun) return;
+    if (_singleWrites) endSingleWrites();
     Renderer::getInstance()->popTarget();
     _begun = false;
 }
@@ -74,6 +83,62 @@ void RenderTarget::clear(const Color4F& color) {
     if (!wasBegun) begin();
     Renderer::getInstance()->clear(color);
     if (!wasBegun) end();
+}
+
+bool RenderTarget::makeDepthBuffer() {
+    GLuint name = 0;
+    glGenRenderbuffers(1, &name);
+    if (name == 0) return false;
+    _depth.reset(name);
+    GLStateCache::instance().bindFramebuffer(_framebuffer.get());
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, _pixelsWide, _pixelsHigh);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, name);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE || !checkGLError("RenderTarget depth")) {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        _depth.reset();
+        logError(
+            "RENDERER: no depth buffer for a %d x %d render target (0x%04X); each draw shades its pixels",
+            _pixelsWide, _pixelsHigh, status);
+        return false;
+    }
+    _depthLevel = 0;
+    return true;
+}
+
+bool RenderTarget::beginSingleWrites() {
+    ENGINE_ASSERT(_begun && !_singleWrites, "single writes begun outside begin/end or twice");
+    if (!_begun || _singleWrites || _depthRefused) return false;
+    Renderer::getInstance()->flush();
+    if (!_depth && !makeDepthBuffer()) {
+        _depthRefused = true;
+        return false;
+    }
+    if (_depthLevel < kDepthStride) {
+        // The whole buffer: a clipped clear would cost a pass of drawing on a software rasterizer.
+        GLStateCache::instance().setScissor(false);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(1.f);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        _depthLevel = kDepthSteps;
+    }
+    _depthLevel -= kDepthStride;
+    const float depth = static_cast<float>(_depthLevel) / kDepthSteps;
+    glDepthRangef(depth, depth);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_DEPTH_TEST);
+    _singleWrites = true;
+    return true;
+}
+
+void RenderTarget::endSingleWrites() {
+    if (!_singleWrites) return;
+    Renderer::getInstance()->flush();
+    glDisable(GL_DEPTH_TEST);
+    glDepthRangef(0.f, 1.f);
+    _singleWrites = false;
 }
 
 bool RenderTarget::readInto(unsigned char* pixels) {
@@ -120,6 +185,8 @@ bool RenderTarget::recreateGL() {
     ENGINE_ASSERT(!_begun, "render target recreated between begin and end");
     // The old names died with the context; deleting them could hit new objects.
     _framebuffer.abandon();
+    _depth.abandon();
+    _depthRefused = false;
     if (!_texture->reloadGL()) return false;
     return makeFramebuffer();
 }

@@ -46,6 +46,14 @@ public:
     // Ortho projection over the size in points, origin bottom-left.
     const Mat4& getProjection() const { return _projection; }
 
+    // From beginSingleWrites() to endSingleWrites(), while begun, each pixel takes at most
+    // one write: a pixel one draw has written is left alone by the later ones. Where every
+    // draw that reaches a pixel would write the same colour there, that gives the same
+    // pixels with each pixel shaded once instead of once a draw. Kept in a depth buffer
+    // made on first use. False, with nothing changed, when there is none.
+    bool beginSingleWrites();
+    void endSingleWrites();
+
     // Keeps a copy of the pixels (going to the background may lose the GL context).
     void preserveContent();
     // Puts the preserved pixels back and drops the copy; a target with nothing
@@ -63,7 +71,9 @@ private:
     bool makeFramebuffer();
     // The pixels in GL row order into w * h * 4 bytes; false (logged) when GL refuses.
     bool readInto(unsigned char* pixels);
+    bool makeDepthBuffer();
 
+    GLRenderbuffer _depth;
     GLFramebuffer _framebuffer;
     Texture2D* _texture = nullptr;
     std::vector<unsigned char> _preserved;  // GL row order
@@ -72,6 +82,12 @@ private:
     float _contentScale = 1.f;
     Mat4 _projection;
     bool _begun = false;
+    bool _singleWrites = false;
+    bool _depthRefused = false;
+    // The depth the next single-write window writes with, in 16-bit steps. Each window
+    // writes below every earlier one, so it passes wherever they wrote; the buffer is
+    // cleared when the steps run out.
+    int _depthLevel = 0;
 };
 
 }  // namespace engine

@@ -121,6 +121,42 @@ TEST_F(RenderTargetTest, BlendingDisabledReplacesWhilePremultipliedBlends) {
     }
 }
 
+// Within a window of single writes the first draw over a pixel keeps it; every later
+// window draws over it again, also after more windows than a 16-bit depth buffer has
+// values, and after the GL objects are made again.
+TEST_F(RenderTargetTest, SingleWritesKeepTheFirstDrawOverAPixelUntilTheWindowEnds) {
+    Renderer* renderer = Renderer::getInstance();
+    RenderTarget* target = RenderTarget::create(4, 2);
+    const auto window = [&](const Color4B& first, const Color4B& second) {
+        target->begin();
+        ASSERT_TRUE(target->beginSingleWrites());
+        renderer->addQuad(gltest::quad(Rect(0, 0, 3, 2), first), nullptr, nullptr, BlendFunc::DISABLE);
+        renderer->addQuad(gltest::quad(Rect(1, 0, 3, 2), second), nullptr, nullptr, BlendFunc::DISABLE);
+        target->endSingleWrites();
+        // Outside a window every draw lands.
+        renderer->addQuad(gltest::quad(Rect(3, 1, 1, 1), kWhite), nullptr, nullptr, BlendFunc::DISABLE);
+        target->end();
+    };
+    const auto expectWindow = [&](const Color4B& first, const Color4B& second) {
+        expectPixels(target->readPixels(), [&](int x, int y) {
+            return x < 3 ? first : y == 0 ? kWhite : second;
+        });
+    };
+    window(kRed, kGreen);
+    expectWindow(kRed, kGreen);
+    target->begin();
+    for (int i = 0; i < 66000; ++i) {
+        ASSERT_TRUE(target->beginSingleWrites());
+        target->endSingleWrites();
+    }
+    target->end();
+    window(kBlue, kGreen);
+    expectWindow(kBlue, kGreen);
+    ASSERT_TRUE(target->recreateGL());
+    window(kGreen, kBlue);
+    expectWindow(kGreen, kBlue);
+}
+
 TEST_F(RenderTargetTest, PreservedContentComesBackAfterTheGLObjectsAreRemade) {
     RenderTarget* target = RenderTarget::create(4, 2);
     target->begin();

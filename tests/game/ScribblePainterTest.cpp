@@ -211,6 +211,56 @@ TEST_F(ScribblePainterTest, TargetAlphaTestDiscardsOnlyTexelsStrictlyBelowTheThr
     }
 }
 
+// The dabs of one call overlap (a stroke's lie a quarter brush apart), and the canvas must
+// hold what drawing them one after another gives, whatever the brush type and thresholds:
+// a dab that drops a pixel must leave it to the next. A later call paints over what an
+// erase in between took away.
+TEST_F(ScribblePainterTest, OverlappingDabsOfOneCallGiveWhatTheyGiveOneAfterAnother) {
+    struct Step {
+        Scribble::BrushType type;
+        float brushThreshold, targetThreshold;
+        std::vector<Vec2> dabs;
+        bool solid = true;
+    };
+    std::vector<Vec2> stroke, across;
+    for (int i = 0; i < 16; ++i) stroke.push_back({20.3f + 5.f * i, 40.6f + 3.f * i});
+    for (int i = 0; i < 6; ++i) across.push_back({30.f + 9.f * i, 100.f - 11.f * i});
+    const std::vector<std::vector<Step>> cases = {
+        {{Scribble::Paint, 0.f, 0.f, stroke}},
+        {{Scribble::Paint, 0.6f, 0.5f, stroke}},
+        {{Scribble::Erase, 0.f, 0.f, stroke}},
+        {{Scribble::Paint, 0.f, 0.f, stroke, false}},
+        {{Scribble::Paint, 0.f, 0.f, stroke},
+         {Scribble::Erase, 0.f, 0.f, across},
+         {Scribble::Paint, 0.f, 0.f, stroke}},
+        {{Scribble::Paint, 0.f, 0.f, across},
+         {Scribble::Paint, 0.6f, 0.f, stroke},
+         {Scribble::Erase, 0.f, 0.5f, across}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        setTarget(fourColours());
+        fillCanvas(kCanvasFill);
+        for (const Step& step : cases[i]) {
+            painter()->setBrushType(step.type);
+            painter()->setBrushAlphaTestValue(step.brushThreshold);
+            painter()->setTargetAlphaTestValue(step.targetThreshold);
+            painter()->setTargetSolid(step.solid);
+            _model.solid = step.solid;
+            _model.type = step.type == Scribble::Erase ? 1 : 0;
+            _model.brushThreshold = step.brushThreshold;
+            _model.targetThreshold = step.targetThreshold;
+            std::vector<Vec2> points;
+            for (const Vec2& p : step.dabs) {
+                points.push_back(world(p));
+                _model.dab(_expected, p);
+            }
+            _node->paint(points);
+        }
+        EXPECT_TRUE(picturesNear(canvas(), _expected));
+    }
+}
+
 TEST_F(ScribblePainterTest, SegmentDabsEverySixteenPointsAndLeavesTheEndPoint) {
     setBrush(dotBrush());
     setTarget(Picture(kSide, kSide, kGreen));
