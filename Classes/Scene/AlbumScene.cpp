@@ -130,6 +130,7 @@ void AlbumScene::initPageView() {
     // Pages start empty; each is filled when the view comes near it, and all of them
     // are laid out in one go, so a large album opens as fast as a small one.
     _pendingPages.assign(static_cast<size_t>(_pageCount), {});
+    _filledPages.assign(static_cast<size_t>(_pageCount), false);
     std::vector<engine::Widget*> panels;
     panels.reserve(static_cast<size_t>(_pageCount));
     int k = 0;
@@ -182,12 +183,26 @@ void AlbumScene::addPhotoSlot(engine::Node* panel, const PendingSlot& slot) {
 }
 
 void AlbumScene::fillPagesNear(int page) {
-    for (int p = page - 1; p <= page + 1; ++p) {
-        if (p < 0 || p >= static_cast<int>(_pendingPages.size())) continue;
+    for (int p = 0; p < static_cast<int>(_pendingPages.size()); ++p) {
+        const bool near = p >= page - 1 && p <= page + 1;
+        if (near == _filledPages[static_cast<size_t>(p)]) continue;
         engine::Widget* panel = _pageView->getPage(p);
         if (!panel) continue;
-        for (const PendingSlot& slot : _pendingPages[static_cast<size_t>(p)]) addPhotoSlot(panel, slot);
-        _pendingPages[static_cast<size_t>(p)].clear();
+        if (near) {
+            for (const PendingSlot& slot : _pendingPages[static_cast<size_t>(p)]) addPhotoSlot(panel, slot);
+        } else {
+            emptyPage(p);
+        }
+        _filledPages[static_cast<size_t>(p)] = near;
+    }
+}
+
+void AlbumScene::emptyPage(int p) {
+    _pageView->getPage(p)->removeAllChildren();
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (const PendingSlot& slot : _pendingPages[static_cast<size_t>(p)]) {
+        const std::string path = DressPhotoStore::picturePath(slot.photoId, slot.name);
+        if (!path.empty()) cache->removeTextureForKey(path);
     }
 }
 

@@ -67,7 +67,7 @@ protected:
     AlbumScene() = default;
 
 private:
-    // A photo's place on a page that is not filled yet.
+    // A photo's place on a page.
     struct PendingSlot {
         int photoId;
         std::string name;
@@ -78,8 +78,12 @@ private:
 
     // One photo in its frame, with its picture and its delete button.
     void addPhotoSlot(engine::Node* panel, const PendingSlot& slot);
-    // Fills page `page` and its neighbours, once each.
+    // Fills page `page` and its neighbours and empties every other page: a page the view
+    // has left holds no pictures, so a large album, leafed through, holds two or three
+    // pages of photos, not all it has shown.
     void fillPagesNear(int page);
+    // Takes the photos off page `p` and their pictures out of the texture cache.
+    void emptyPage(int p);
     // The picture of a photo at `at` on `panel`; an empty frame (logged) when it cannot
     // be shown.
     static void addPicture(engine::Node* panel, const PendingSlot& slot, const engine::Vec2& at);
@@ -90,4 +94,5 @@ private:
     engine::PageView* _pageView = nullptr;                // child
     DotLayer* _dots = nullptr;                            // child
     std::vector<std::vector<PendingSlot>> _pendingPages;  // by page
+    std::vector<bool> _filledPages;                       // by page
 };

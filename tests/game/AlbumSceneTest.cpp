@@ -172,18 +172,27 @@ TEST_F(AlbumSceneTest, APhotoAloneOnATallScreenStandsInItsMiddle) {
     }
 }
 
-TEST_F(AlbumSceneTest, FarPagesAreFilledAsTheViewComesNear) {
+// Only the page shown and its neighbours hold photos: a page the view leaves is emptied,
+// its pictures out of the cache, and filled again when the view comes back.
+TEST_F(AlbumSceneTest, PagesAreFilledAsTheViewComesNearAndEmptiedAsItLeaves) {
     addPhotos({1, 2, 3, 4, 5, 6, 7, 8});
     AlbumScene* album = openAlbum();
-    EXPECT_EQ(pages(album),
-              (std::vector<PageContent>{{{8, 7}, {8, 7}}, {{6, 5}, {6, 5}}, {{}, {}}, {{}, {}}}));
+    const std::vector<PageContent> nearFirst{{{8, 7}, {8, 7}}, {{6, 5}, {6, 5}}, {{}, {}}, {{}, {}}};
+    EXPECT_EQ(pages(album), nearFirst);
     tap(kEdit);
     EXPECT_EQ(deleteButtonsShown(album), std::vector<bool>(4, true));
     album->getPageView()->scrollToPage(2, 0.1f);
     seconds(0.3);
-    EXPECT_EQ(pages(album), (std::vector<PageContent>{
-                                {{8, 7}, {8, 7}}, {{6, 5}, {6, 5}}, {{4, 3}, {4, 3}}, {{2, 1}, {2, 1}}}));
-    EXPECT_EQ(deleteButtonsShown(album), std::vector<bool>(8, true)) << "pages filled later missed edit mode";
+    EXPECT_EQ(pages(album),
+              (std::vector<PageContent>{{{}, {}}, {{6, 5}, {6, 5}}, {{4, 3}, {4, 3}}, {{2, 1}, {2, 1}}}));
+    EXPECT_EQ(deleteButtonsShown(album), std::vector<bool>(6, true)) << "pages filled later missed edit mode";
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    for (const char* left : {"pp8.png", "pp7.png"})
+        EXPECT_EQ(cache->getTextureForKey(writable(left)), nullptr) << left << " stayed in the cache";
+    album->getPageView()->scrollToPage(0, 0.1f);
+    seconds(0.3);
+    EXPECT_EQ(pages(album), nearFirst);
+    EXPECT_EQ(deleteButtonsShown(album), std::vector<bool>(4, true));
 }
 
 TEST_F(AlbumSceneTest, WithNoPhotosTheDotsShowOnePage) {
