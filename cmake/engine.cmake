@@ -38,6 +38,11 @@ set(lumora_engine_platform_uses renderer)
 set(lumora_engine_app_folders app)
 set(lumora_engine_app_uses ui armature particles audio platform)
 
+include(${CMAKE_CURRENT_LIST_DIR}/unity.cmake)
+# Sources that compile alone (see unity.cmake), besides every file with a browser form,
+# which stays an object of its own so that either form can take its place at link time.
+set(lumora_engine_alone particles/ParticleSystemQuad)
+
 function(lumora_engine name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FORMS")
   set(targets)
@@ -86,6 +91,16 @@ function(lumora_engine name)
 
     add_library(${name}_${module} STATIC ${sources})
     target_include_directories(${name}_${module} PRIVATE ${root})
+    set(alone)
+    foreach(source ${sources})
+      get_filename_component(folder ${source} DIRECTORY)
+      get_filename_component(file ${source} NAME_WE)
+      file(RELATIVE_PATH form ${CMAKE_SOURCE_DIR}/engine ${folder}/${file})
+      if(form IN_LIST lumora_engine_alone OR EXISTS ${folder}/web/${file}.cpp OR folder MATCHES "/web$")
+        list(APPEND alone ${source})
+      endif()
+    endforeach()
+    lumora_unity(${name}_${module} ALONE ${alone})
     foreach(used ${lumora_engine_${module}_uses})
       target_link_libraries(${name}_${module} PUBLIC ${name}_${used})
     endforeach()

@@ -46,6 +46,7 @@ list(FILTER GAME_SOURCES EXCLUDE REGEX ".*/platform/jni/.*")
 add_library(game STATIC ${GAME_SOURCES})
 target_include_directories(game PUBLIC Classes ${CMAKE_SOURCE_DIR})
 target_link_libraries(game PUBLIC engine sqlite3)
+lumora_unity(game ALONE ${LUMORA_GAME_ALONE})
 
 file(GLOB WEB_HOST_SOURCES CONFIGURE_DEPENDS web/host/*.cpp)
 add_executable(lumora ${WEB_HOST_SOURCES})
