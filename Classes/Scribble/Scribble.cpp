@@ -54,6 +54,10 @@ Scribble::~Scribble() {
     engine::releaseAndNull(_fullState);
     engine::releaseAndNull(_target);
     engine::releaseAndNull(_brush);
+    // The last painter of a scene takes the programs with it.
+    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
+    for (const char* variant : {"", "/solid", "/copy", "/shape"})
+        cache->removeGLProgramIfUnused(std::string(kScribbleShaderName) + variant);
 }
 
 engine::GLProgram* Scribble::loadShader(const std::string& fragmentSource, const std::string& name) {

@@ -28,10 +28,10 @@ void setShaderPrograms(engine::Node* node, engine::GLProgram* program);
 // goes. Not a node: a canvas node owns it and supplies the canvas and the points.
 //
 // Painters share one program for each fragment shader, built by the first and kept in the
-// engine's program cache (the software rasterizer holds about a megabyte for each program
-// it has linked); the uniform values stay each painter's own, in its program states, which
-// set every value the shaders read before a dab is drawn. Painting needs a target; without one a paint call
-// draws nothing and says so in the assertion log.
+// engine's program cache while any painter uses it (the software rasterizer holds about a
+// megabyte for each program it has linked); the uniform values stay each painter's own, in its program
+// states, which set every value the shaders read before a dab is drawn. Painting needs a target; without one
+// a paint call draws nothing and says so in the assertion log.
 //
 // A Scribble also builds ScribbleSolidShader_frag and ScribbleCopyShader_frag, fed the
 // same uniform values, and draws its dabs with the cheapest of them that gives the same

@@ -23,6 +23,13 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& key) {
     assignRetained(slot, program);
 }
 
+void GLProgramCache::removeGLProgramIfUnused(const std::string& key) {
+    auto it = _programs.find(key);
+    if (it == _programs.end() || it->second->getReferenceCount() != 1) return;
+    it->second->release();
+    _programs.erase(it);
+}
+
 GLProgram* GLProgramCache::getGLProgram(const std::string& key) const {
     auto it = _programs.find(key);
     return it == _programs.end() ? nullptr : it->second;

@@ -20,6 +20,9 @@ public:
     // Retains `program` under `key`, releasing a program stored there before. A null
     // program is ignored (logged).
     void addGLProgram(GLProgram* program, const std::string& key);
+    // Releases the program under `key` when the cache's reference is its only one, so a
+    // program shared while it is used does not stay for good. Nothing stored: nothing done.
+    void removeGLProgramIfUnused(const std::string& key);
     // Null when nothing is stored under `key`. Owned by the cache.
     GLProgram* getGLProgram(const std::string& key) const;
     // Compiles the built-in programs that are not cached yet; false (logged) when one

@@ -163,6 +163,23 @@ TEST_F(GLProgramStateTest, CacheReplacesAProgramUnderTheSameKey) {
     EXPECT_NE(cache->getGLProgram("position_texture_color_alpha_test"), nullptr);
 }
 
+// A program a state still uses stays cached; once only the cache holds it, it goes.
+TEST_F(GLProgramStateTest, CacheDropsAProgramOnlyWhenNothingElseHoldsIt) {
+    auto* cache = engine::GLProgramCache::getInstance();
+    GLProgram* program = GLProgram::createWithFragment(kUniformColorFrag);
+    cache->addGLProgram(program, "shared_key");
+    GLProgramState* state = GLProgramState::create(program);
+    state->retain();
+    engine::AutoreleasePool::instance().drain();
+    cache->removeGLProgramIfUnused("shared_key");
+    EXPECT_EQ(cache->getGLProgram("shared_key"), program) << "dropped while a state used it";
+    state->release();
+    cache->removeGLProgramIfUnused("shared_key");
+    EXPECT_EQ(cache->getGLProgram("shared_key"), nullptr);
+    cache->removeGLProgramIfUnused("never_stored");
+    EXPECT_EQ(cache->getGLProgram("never_stored"), nullptr);
+}
+
 TEST(RendererBatching, OneDrawCallPerRunOfEqualState) {
     Renderer* renderer = Renderer::getInstance();
     engine::Texture2D* a = gltest::texture(1, 1, {{255, 0, 0, 255}});
