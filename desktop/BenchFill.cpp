@@ -8,6 +8,7 @@
 #include "BenchFrames.h"
 #include "engine/nodes/VisibleRect.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTarget.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -68,6 +69,23 @@ bool runFillBenchmark(int frames) {
         std::snprintf(field, sizeof field, " %s=%.2f", kind.name, percentile(times, 0.5));
         fields += field;
     }
+    // A screen's worth of pixels copied from one render target into another's texture:
+    // how a frame drawn whole shows its kept base picture.
+    engine::RenderTarget* from = engine::RenderTarget::create(kViewW, kViewH);
+    engine::RenderTarget* into = engine::RenderTarget::create(kViewW, kViewH);
+    if (!from || !into) return false;
+    std::vector<double> copies;
+    for (int f = 0; f < frames + 5; ++f) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!into->getTexture()->copyFromFramebuffer(from->getFramebuffer())) return false;
+        renderer->finish();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (f >= 5) copies.push_back(ms);
+    }
+    char field[64];
+    std::snprintf(field, sizeof field, " copy_ms=%.2f", percentile(copies, 0.5));
+    fields += field;
     renderer->invalidateScreen();
     std::printf("RESULT name=fill%s\n", fields.c_str());
     std::fflush(stdout);
