@@ -20,8 +20,11 @@ class ScreenBase {
 public:
     // Frames an item must stay in place before the picture takes it: one that moves
     // every frame would only make the picture stale where it goes. A change after that
-    // costs little (the picture is redrawn where it changed), so this is short.
-    static constexpr uint32_t kSettledFrames = 4;
+    // costs little (the picture is redrawn where it changed), while an item not yet
+    // taken keeps every item above it out of the picture. Two frames, not one: an
+    // animation stepping every other frame would have its pictures taken and left
+    // stale again and again.
+    static constexpr uint32_t kSettledFrames = 2;
     // Only this many leading items are followed (a close-up drawn in pieces is a few
     // hundred).
     static constexpr size_t kMaxItems = 1024;

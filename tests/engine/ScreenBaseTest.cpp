@@ -194,20 +194,23 @@ TEST_F(ScreenBaseDrawTest, WholeFramesOverAKeptBackgroundEqualFramesDrawnInPart)
         engine::MoveBy::create(0.3f, {300, 450}), engine::MoveBy::create(0.3f, {-300, -450}))));
     scene()->addChild(mover, 3);
 
-    const int settled = static_cast<int>(ScreenBase::kSettledFrames) + 2;
+    const int settled = static_cast<int>(ScreenBase::kSettledFrames) + 4;
     const double canvasArea = 150.0 * 120.0;
+    // The moving picture, and the layers under it where it was and where it is (taken
+    // into the kept picture on a frame it stayed in place, it leaves it stale there).
+    const double moverArea = 8 * 40.0 * 40.0;
     expectWholeFramesEqualPartFrames(
         4 * settled,
         [&](int frame) {
             // The background, the veil, the still picture and the canvas were one copy
-            // into the screen's texture, no fill: only the moving one added its pixels.
+            // into the screen's texture, no fill: only the moving one added pixels.
             if (frame == settled + 1) {
-                EXPECT_LT(renderer->pixelsFilledLastFrame(), 40.0 * 40.0);
+                EXPECT_LT(renderer->pixelsFilledLastFrame(), moverArea);
             }
             if (frame == settled + 3) canvas->clear(0.f, 0.6f, 0.f, 1.f);
             // The canvas changed under the copy: it was brought up to date there alone.
             if (frame == settled + 4) {
-                EXPECT_LT(renderer->pixelsFilledLastFrame(), 4 * canvasArea + 40.0 * 40.0);
+                EXPECT_LT(renderer->pixelsFilledLastFrame(), 4 * canvasArea + moverArea);
             }
             if (frame == settled + 6) still->setPosition(170, 690);
             if (frame == 2 * settled + 4) still->setOpacity(90);
@@ -276,17 +279,19 @@ TEST_F(ScreenBaseDrawTest, AScreenWithoutAlphaKeepsItsBaseTheOtherWay) {
     mover->setPosition(60, 100);
     mover->runAction(engine::RepeatForever::create(engine::MoveBy::create(0.5f, {300, 450})));
     scene()->addChild(mover);
-    const int settled = static_cast<int>(ScreenBase::kSettledFrames) + 2;
+    const int settled = static_cast<int>(ScreenBase::kSettledFrames) + 4;
+    // The moving picture, and the layers under it where it was and where it is.
+    const double moverArea = 8 * 40.0 * 40.0;
     expectWholeFramesEqualPartFrames(
         3 * settled,
         [&](int frame) {
             if (frame == settled + 1) {
-                EXPECT_LT(renderer->pixelsFilledLastFrame(), w * h + 40.0 * 40.0) << "the base is kept";
+                EXPECT_LT(renderer->pixelsFilledLastFrame(), w * h + moverArea) << "the base is kept";
             }
             if (frame == settled + 5) still->setPosition(170, 690);
             // Moved, it was drawn into the picture again where it was and where it is.
             if (frame == settled + 6) {
-                EXPECT_LT(renderer->pixelsFilledLastFrame(), w * h + 8 * 64.0 * 64.0 + 40.0 * 40.0)
+                EXPECT_LT(renderer->pixelsFilledLastFrame(), w * h + 8 * 64.0 * 64.0 + moverArea)
                     << "the base is kept";
             }
         },
