@@ -36,7 +36,15 @@ constexpr int kFrameSizeCount = 5;
 const char* const kExpectedScenes[] = {"Loading", "Home",  "Select",    "Spa",
                                        "Make",    "Dress", "ShowModel", "AlbumScene"};
 
-std::vector<std::string> sanitizerEnvironment() {
+// scanThreadLocals false: the leak check leaves thread-local storage out of its scan and
+// takes the suppressions for what only that storage points to (see runSoak).
+std::vector<std::string> sanitizerEnvironment(bool scanThreadLocals) {
+    const std::string lsan =
+        scanThreadLocals
+            ? "LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(LUMORA_SOURCE_DIR) +
+                  "/tests/soak/lsan.supp"
+            : "LSAN_OPTIONS=print_suppressions=0:use_tls=0:suppressions=" + std::string(LUMORA_SOURCE_DIR) +
+                  "/tests/soak/lsan-no-tls.supp";
     return {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
             // Frames this small draw faster on the main thread than handed to helpers.
             "LP_NUM_THREADS=0",
@@ -46,9 +54,7 @@ std::vector<std::string> sanitizerEnvironment() {
             // A small quarantine keeps resident memory meaningful; use-after-free of
             // anything freed in the last few frames is still caught.
             "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:quarantine_size_mb=16:malloc_context_size=20",
-            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1",
-            "LSAN_OPTIONS=print_suppressions=0:suppressions=" + std::string(LUMORA_SOURCE_DIR) +
-                "/tests/soak/lsan.supp"};
+            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1", lsan};
 }
 
 struct SoakRun {
@@ -57,10 +63,12 @@ struct SoakRun {
     soak::SoakLog log;
 };
 
-// The leak checker scans the stopped process from a tracer thread of its own, and now and
-// then that tracer faults (signal 11) inside the sanitizer, with only the main thread
-// left and after the game ended cleanly: a fault of the tool, which says nothing of the
-// run. Such a run is played again, at most twice; any other failure stands as it is.
+// The leak checker scans the stopped process from a tracer thread of its own, and that
+// tracer can fault (signal 11) inside the sanitizer after the game ended cleanly: it reads
+// a dynamic thread-local block from a table entry that holds garbage (logged as
+// "DTLS 13 at 0x000000000ebe-0x001800001fc0"). Whether it does depends on the memory
+// layout of the run, so some runs fault every time. Such a run is played again as it was,
+// then once more with thread-local storage left out of the scan; any other failure stands.
 bool leakCheckerFaulted(const SoakRun& run) {
     const std::string& o = run.result.output;
     return run.log.finished && run.log.faults.empty() &&
@@ -75,10 +83,10 @@ SoakRun runSoak(const e2e::TempDir& dir, long events, unsigned seed, const char*
                 "--data-dir", dir.file("data"),       "--pictures-dir", dir.file("pictures")};
     e2e::ChildOptions options;
     options.args = run.args;
-    options.env = sanitizerEnvironment();
     // A hang is a fault too; a soak event takes a few milliseconds.
     options.timeoutSeconds = static_cast<int>(120 + events / 10);
     for (int attempt = 1;; ++attempt) {
+        options.env = sanitizerEnvironment(attempt < 3);
         run.result = e2e::runChild(gSettings.binary, options);
         run.log = soak::readSoakLog(run.result.output);
         if (attempt == 3 || !leakCheckerFaulted(run)) return run;
