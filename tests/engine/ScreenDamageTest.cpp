@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -181,6 +182,28 @@ protected:
         if (!shot) return {};
         return std::vector<unsigned char>(shot->getData(), shot->getData() + shot->getDataLen());
     }
+
+    // Plays the running fade to its end, checking that every frame of it, and the first
+    // one after, equals the same frame drawn whole; `eachFrame` looks at each fade frame
+    // first. Gives the number of fade frames.
+    int playFadeComparedWithWholeFrames(const std::function<void(int)>& eachFrame = {}) {
+        engine::Director* director = engine::Director::getInstance();
+        int fadeFrames = 0;
+        for (; director->isInTransition() && fadeFrames < 60; ++fadeFrames) {
+            frames(1);
+            if (eachFrame) eachFrame(fadeFrames);
+            const std::vector<unsigned char> partly = screen();
+            director->drawSceneWhole();
+            const std::vector<unsigned char> whole = screen();
+            EXPECT_TRUE(partly == whole) << "fade frame " << fadeFrames;
+            if (partly != whole) break;
+        }
+        frames(1);
+        const std::vector<unsigned char> after = screen();
+        director->drawSceneWhole();
+        EXPECT_TRUE(after == screen()) << "the first frame after the fade";
+        return fadeFrames;
+    }
 };
 
 }  // namespace
@@ -339,18 +362,7 @@ TEST_F(PartialRedrawTest, EveryFrameOfAFadeEqualsTheWholeFrame) {
     scene()->addChild(busyScene(100));
     frames(2);
     director->replaceScene(engine::TransitionFade::create(0.5f, busyScene(400)));
-    int fadeFrames = 0;
-    for (; director->isInTransition() && fadeFrames < 60; ++fadeFrames) {
-        frames(1);
-        const std::vector<unsigned char> partly = screen();
-        director->drawSceneWhole();
-        ASSERT_TRUE(partly == screen()) << "fade frame " << fadeFrames;
-    }
-    EXPECT_GE(fadeFrames, 28);
-    frames(1);
-    const std::vector<unsigned char> after = screen();
-    director->drawSceneWhole();
-    EXPECT_TRUE(after == screen()) << "the first frame after the fade";
+    EXPECT_GE(playFadeComparedWithWholeFrames(), 28);
 }
 
 // A fade's layer starts as a copy of the screen, takes the new scene drawn ahead in parts
@@ -423,24 +435,18 @@ TEST_F(PartialRedrawTest, AFigureBobbingThroughAFadeIsDrawnOverTheKeptBase) {
     const double screenPixels = 640.0 * 960.0;
     auto* fade = engine::TransitionFade::create(0.5f, closeUp({20, 90, 160, 255}, {200, 60, 60, 255}));
     director->replaceScene(fade);
-    int fadeFrames = 0;
-    for (; director->isInTransition() && fadeFrames < 60; ++fadeFrames) {
-        frames(1);
-        // The layer drawn whole over the base, then shown: the figure's pixels and at most
-        // two screens, not the three that drawing the background and veil again would fill.
-        if (fade->getShownScene() != fade->getInScene() && fade->getVeilOpacity() < 255) {
-            EXPECT_GT(renderer->pixelsFilledLastFrame(), 1.5 * screenPixels) << "fade frame " << fadeFrames;
-            EXPECT_LT(renderer->pixelsFilledLastFrame(), 3.2 * screenPixels) << "fade frame " << fadeFrames;
-        }
-        const std::vector<unsigned char> partly = screen();
-        director->drawSceneWhole();
-        ASSERT_TRUE(partly == screen()) << "fade frame " << fadeFrames;
-    }
-    EXPECT_GE(fadeFrames, 28);
-    frames(1);
-    const std::vector<unsigned char> after = screen();
-    director->drawSceneWhole();
-    EXPECT_TRUE(after == screen()) << "the first frame after the fade";
+    EXPECT_GE(playFadeComparedWithWholeFrames([&](int fadeFrame) {
+                  // The layer drawn whole over the base, then shown: the figure's pixels and at
+                  // most two screens, not the three that drawing the background and veil again
+                  // would fill.
+                  if (fade->getShownScene() != fade->getInScene() && fade->getVeilOpacity() < 255) {
+                      EXPECT_GT(renderer->pixelsFilledLastFrame(), 1.5 * screenPixels)
+                          << "fade frame " << fadeFrame;
+                      EXPECT_LT(renderer->pixelsFilledLastFrame(), 3.2 * screenPixels)
+                          << "fade frame " << fadeFrame;
+                  }
+              }),
+              28);
     // A corner shows the new background under the veil: (20, 90, 160) or (200, 60, 60)
     // times 165/255, plus the veil's (30, 0, 40) times 90/255.
     engine::Image* shot = renderer->readScreen(0, 0, 640, 960);
