@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/renderer/GL.h"
+#include "engine/renderer/ItemMatch.h"
 
 namespace engine {
 
@@ -23,57 +24,47 @@ bool holdable(const ScreenItem& item) {
 void ScreenBase::follow(const std::vector<ScreenItem>& frame, const std::vector<ScreenItem>& previous,
                         const PixelRect& screen) {
     if (_held == 0) _stale = DamageRegion(screen);
-    // The items are matched in order as the screen's comparison matches them, skipping
-    // over a few added or removed: a piece more or less in the middle of the picture's
-    // items leaves it stale only where that piece is. Outside the stale rectangles, the
-    // matched held items put the same pixels as before.
+    // Matched as the screen's comparison matches them: a piece more or less in the middle
+    // of the picture's items leaves it stale only where that piece is. Outside the stale
+    // rectangles, the matched held items put the same pixels as before.
     const size_t n = std::min(previous.size(), kMaxItems), m = std::min(frame.size(), kMaxItems);
     std::vector<uint32_t> ages(m, 0);
-    size_t i = 0, j = 0;
     size_t heldEnd = _held == 0 ? 0 : m;  // the frame's items the picture stands for
     bool ended = _held == 0;
-    const auto noteHeldEnd = [&] {
-        if (!ended && i >= _held) {
-            heldEnd = j;
+    // After a step that took the previous frame's items up to `taken`: the picture's
+    // items end where this frame stands once all of them are taken.
+    const auto noteHeldEnd = [&](size_t taken, size_t now) {
+        if (!ended && taken >= _held) {
+            heldEnd = now;
             ended = true;
         }
     };
-    const auto removed = [&](size_t k) {
-        if (k < _held) _stale.add(previous[k].bounds);
-    };
-    const auto added = [&](size_t k) {
-        if (!ended) _stale.add(frame[k].bounds);
-    };
-    while (i < n && j < m) {
-        if (sameDrawing(previous[i], frame[j])) {
-            if (!ended)
-                for (const PixelRect& r : frame[j].changed) _stale.add(r);
-            ages[j] = std::min((i < _ages.size() ? _ages[i] : 0) + 1, kSettledFrames);
-            ++i;
-            ++j;
-            noteHeldEnd();
-            continue;
+    matchItems(previous, n, frame, m, [&](const ItemStep& step) {
+        const bool inPicture = !ended;
+        switch (step.kind) {
+            case ItemStep::Kind::Same:
+                if (inPicture)
+                    for (const PixelRect& r : frame[step.now].changed) _stale.add(r);
+                ages[step.now] =
+                    std::min((step.before < _ages.size() ? _ages[step.before] : 0) + 1, kSettledFrames);
+                noteHeldEnd(step.before + 1, step.now + 1);
+                break;
+            case ItemStep::Kind::Added:
+                if (inPicture) _stale.add(frame[step.now].bounds);
+                break;
+            case ItemStep::Kind::Removed:
+                if (step.before < _held) _stale.add(previous[step.before].bounds);
+                noteHeldEnd(step.before + 1, step.now);
+                break;
+            case ItemStep::Kind::Replaced:
+                if (step.before < _held) _stale.add(previous[step.before].bounds);
+                if (inPicture) _stale.add(frame[step.now].bounds);
+                noteHeldEnd(step.before + 1, step.now + 1);
+                break;
         }
-        bool resynced = false;
-        for (size_t ahead = 1; ahead <= ScreenDamage::kLookAhead && !resynced; ++ahead) {
-            if (j + ahead < m && sameDrawing(previous[i], frame[j + ahead])) {
-                for (; ahead > 0; --ahead) added(j++);
-                resynced = true;
-            } else if (i + ahead < n && sameDrawing(previous[i + ahead], frame[j])) {
-                for (; ahead > 0; --ahead) removed(i++);
-                noteHeldEnd();
-                resynced = true;
-            }
-        }
-        if (resynced) continue;
-        removed(i);
-        added(j);
-        ++i;
-        ++j;
-        noteHeldEnd();
-    }
-    for (size_t k = i; k < _held; ++k) _stale.add(k < previous.size() ? previous[k].bounds : screen);
-    if (!ended) heldEnd = j;
+    });
+    // Held items the previous frame did not have: nothing of the picture can be trusted.
+    if (_held > n) _stale.add(screen);
     _ages.swap(ages);
     _held = std::min(heldEnd, m);
     for (size_t k = 0; k < _held; ++k) {

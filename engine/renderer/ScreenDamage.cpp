@@ -1,5 +1,7 @@
 #include "engine/renderer/ScreenDamage.h"
 
+#include "engine/renderer/ItemMatch.h"
+
 #include <limits>
 
 namespace engine {
@@ -99,36 +101,27 @@ std::vector<PixelRect> ScreenDamage::compare(const std::vector<ScreenItem>& fram
         region.addScreen();
         return region.rects();
     }
-    const std::vector<ScreenItem>& old = _previous;
-    const size_t n = old.size(), m = frame.size();
     // Items drawn the same in both frames are matched in order; every other item, in
     // either frame, changes the pixels under it. A pixel under matched items only sees
     // the same drawings in the same order, so it needs no redraw unless their texture
-    // changed. Items added or removed are skipped over by looking a few items ahead.
-    size_t i = 0, j = 0;
-    while (i < n && j < m) {
-        if (sameDrawing(old[i], frame[j])) {
-            for (const PixelRect& r : frame[j].changed) region.add(r);
-            ++i;
-            ++j;
-            continue;
+    // changed.
+    matchItems(_previous, _previous.size(), frame, frame.size(), [&](const ItemStep& step) {
+        switch (step.kind) {
+            case ItemStep::Kind::Same:
+                for (const PixelRect& r : frame[step.now].changed) region.add(r);
+                break;
+            case ItemStep::Kind::Added:
+                region.add(frame[step.now].bounds);
+                break;
+            case ItemStep::Kind::Removed:
+                region.add(_previous[step.before].bounds);
+                break;
+            case ItemStep::Kind::Replaced:
+                region.add(_previous[step.before].bounds);
+                region.add(frame[step.now].bounds);
+                break;
         }
-        bool resynced = false;
-        for (size_t ahead = 1; ahead <= kLookAhead && !resynced; ++ahead) {
-            if (j + ahead < m && sameDrawing(old[i], frame[j + ahead])) {
-                for (; ahead > 0; --ahead) region.add(frame[j++].bounds);
-                resynced = true;
-            } else if (i + ahead < n && sameDrawing(old[i + ahead], frame[j])) {
-                for (; ahead > 0; --ahead) region.add(old[i++].bounds);
-                resynced = true;
-            }
-        }
-        if (resynced) continue;
-        region.add(old[i++].bounds);
-        region.add(frame[j++].bounds);
-    }
-    for (; i < n; ++i) region.add(old[i].bounds);
-    for (; j < m; ++j) region.add(frame[j].bounds);
+    });
     return region.rects();
 }
 

@@ -68,9 +68,6 @@ public:
     // The frame kept last (kept even when invalidated).
     const std::vector<ScreenItem>& previousFrame() const { return _previous; }
 
-    // How far past a changed item the comparison looks for the next matching one.
-    static constexpr size_t kLookAhead = 8;
-
 private:
     std::vector<ScreenItem> _previous;
     PixelRect _screen;
