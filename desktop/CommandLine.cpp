@@ -38,8 +38,10 @@ std::string fromCurrentFolder(const std::string& path) {
 
 const char* usageText() {
     return "Usage: lumora [options]\n"
-           "  (no options)            play in a 640 x 960 window; the mouse is the finger, Escape is back\n"
-           "  --size WxH              frame size in pixels, 64 to 4096 a side (e.g. 1080x1920, 1536x2048)\n"
+           "  (no options)            play in a 640 x 960 window; the mouse is the finger, Escape is back,\n"
+           "                          F11 the whole screen\n"
+           "  --size WxH              window size in pixels, 64 to 4096 a side (e.g. 1080x1920, 1536x2048);\n"
+           "                          a wider one than 3 : 4 shows the game in a portrait column\n"
            "  --data-dir DIR          writable directory (default $XDG_DATA_HOME/lumora/)\n"
            "  --pictures-dir DIR      where exported photos go (default the XDG pictures folder)\n"
            "  --assets DIR            content folder (default: assets/ next to the program)\n"

@@ -78,11 +78,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A landscape window shows the game in a portrait column in its middle, as the
+    // browser page does.
+    const engine::Size window(static_cast<float>(cl.width), static_cast<float>(cl.height));
+    const engine::Size frame = engine::GLView::portraitFrame(cl.width, cl.height);
+    const int frameW = static_cast<int>(frame.width), frameH = static_cast<int>(frame.height);
     // Making the GL context takes a while: the first frame's pictures are decoded meanwhile.
-    GameApplication::prefetchFirstFrame(cl.width, cl.height);
+    GameApplication::prefetchFirstFrame(frameW, frameH);
     engine::GLView* view = nullptr;
     if (!cl.headless) {
-        view = engine::GLView::createWithWindow("Lumora", cl.width, cl.height);
+        view = engine::GLView::createWithWindow("Lumora", frameW, frameH, window);
         if (!view) {
             std::fprintf(stderr, "lumora: no display; playing the demo headless instead\n");
             cl.headless = cl.demo = true;
@@ -92,7 +97,7 @@ int main(int argc, char** argv) {
             configureFiles(cl);
         }
     }
-    if (!view) view = engine::GLView::createOffscreen(cl.width, cl.height);
+    if (!view) view = engine::GLView::createOffscreen(frameW, frameH, window);
     if (!view) {
         std::fprintf(stderr, "lumora: no OpenGL ES 2 context could be made\n");
         return 1;

@@ -9,7 +9,6 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Image.h"
-#include "engine/renderer/Renderer.h"
 
 namespace engine {
 
@@ -33,9 +32,7 @@ bool SessionRunner::shot(const std::string& name, const std::string& path) {
     GLView* view = director->getOpenGLView();
     if (!view) return false;
     director->drawScene();
-    Size frame = view->getFrameSize();
-    Image* image = Renderer::getInstance()->readScreen(0, 0, static_cast<int>(frame.width),
-                                                       static_cast<int>(frame.height));
+    Image* image = view->readShownPicture();
     if (!image || !image->saveToFile(path, true)) {
         logError("SESSION: cannot write the screenshot %s", path.c_str());
         return false;
@@ -81,6 +78,32 @@ void SessionRunner::plan(const SessionCommand& c, const std::string& shotDir) {
         case SessionCommand::Kind::Up:
             _steps.push_back({touch(TouchPhase::Ended, c.x1, c.y1), 1});
             break;
+        case SessionCommand::Kind::Click: {
+            // Through the window, as a mouse would: it lands wherever the window shows that point.
+            const float x = c.x1, y = c.y1;
+            _steps.push_back({[director, x, y] {
+                                  if (GLView* view = director->getOpenGLView())
+                                      view->pressInWindow(x, y, true);
+                                  return Finished;
+                              },
+                              1});
+            _steps.push_back({[director, x, y] {
+                                  if (GLView* view = director->getOpenGLView())
+                                      view->pressInWindow(x, y, false);
+                                  return Finished;
+                              },
+                              1});
+            break;
+        }
+        case SessionCommand::Kind::Resize: {
+            const int w = static_cast<int>(c.x1), h = static_cast<int>(c.y1);
+            _steps.push_back({[director, w, h] {
+                                  GLView* view = director->getOpenGLView();
+                                  return view && view->resizeWindow(w, h) ? Finished : Failed;
+                              },
+                              1});
+            break;
+        }
         case SessionCommand::Kind::KeyBack:
             _steps.push_back({[director] {
                                   director->injectKey(6, true);

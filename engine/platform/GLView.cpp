@@ -24,14 +24,14 @@ void GLView::ContextDeleter::operator()(void* context) const {
     SDL_GL_DeleteContext(context);
 }
 
-GLView* GLView::createWithWindow(const std::string& title, int width, int height) {
+GLView* GLView::createWithWindow(const std::string& title, int width, int height, Size window) {
     auto* view = new GLView();
-    return finishCreate(view, view->init(title, width, height, false));
+    return finishCreate(view, view->init(title, width, height, window, false));
 }
 
-GLView* GLView::createOffscreen(int width, int height) {
+GLView* GLView::createOffscreen(int width, int height, Size surface) {
     auto* view = new GLView();
-    return finishCreate(view, view->init("offscreen", width, height, true));
+    return finishCreate(view, view->init("offscreen", width, height, surface, true));
 }
 
 GLView::~GLView() {
@@ -39,11 +39,13 @@ GLView::~GLView() {
     releaseAndNull(_windowFrame);
 }
 
-bool GLView::init(const std::string& title, int width, int height, bool offscreen) {
+bool GLView::init(const std::string& title, int width, int height, Size window, bool offscreen) {
     if (width <= 0 || height <= 0) {
         logError("VIEW: frame size must be positive (%d x %d)", width, height);
         return false;
     }
+    if (window.width <= 0.f || window.height <= 0.f)
+        window = Size(static_cast<float>(width), static_cast<float>(height));
     _offscreen = offscreen;
     if (offscreen && !SDL_WasInit(SDL_INIT_VIDEO) && !std::getenv("SDL_VIDEODRIVER")) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -72,7 +74,7 @@ bool GLView::init(const std::string& title, int width, int height, bool offscree
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    int shownW = width, shownH = height;
+    int shownW = static_cast<int>(window.width), shownH = static_cast<int>(window.height);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (offscreen) {
         flags |= SDL_WINDOW_HIDDEN;
@@ -81,9 +83,9 @@ bool GLView::init(const std::string& title, int width, int height, bool offscree
         // A tall portrait frame rarely fits a desktop; show it smaller, same shape.
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-            float fit = std::min({1.f, usable.w * 0.95f / width, usable.h * 0.92f / height});
-            shownW = std::max(1, static_cast<int>(width * fit));
-            shownH = std::max(1, static_cast<int>(height * fit));
+            float fit = std::min({1.f, usable.w * 0.95f / shownW, usable.h * 0.92f / shownH});
+            shownW = std::max(1, static_cast<int>(shownW * fit));
+            shownH = std::max(1, static_cast<int>(shownH * fit));
         }
     }
     _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shownW,
@@ -108,8 +110,8 @@ bool GLView::init(const std::string& title, int width, int height, bool offscree
     _policy = ResolutionPolicy::EXACT_FIT;
     _scaleX = _scaleY = 1.f;
     updateScreen();
-    logInfo("VIEW: %s %d x %d (%s)", offscreen ? "offscreen" : "window", width, height,
-            SDL_GetCurrentVideoDriver());
+    logInfo("VIEW: %s %d x %d, frame %d x %d (%s)", offscreen ? "offscreen" : "window", shownW, shownH, width,
+            height, SDL_GetCurrentVideoDriver());
     return true;
 }
 
@@ -126,9 +128,10 @@ Size GLView::getDrawableSize() const {
 }
 
 void GLView::updateScreen() {
-    Size drawable = getDrawableSize();
-    const int width = std::max(static_cast<int>(drawable.width), 1);
-    const int height = std::max(static_cast<int>(drawable.height), 1);
+    // The frame is drawn at the size it shows at, so it stays sharp in a window of any size.
+    _shownPixels = fitInside(_frameSize, getDrawableSize());
+    const int width = std::max(static_cast<int>(_shownPixels.size.width), 1);
+    const int height = std::max(static_cast<int>(_shownPixels.size.height), 1);
     if (!_windowFrame || _windowFrame->getPixelsWide() != width || _windowFrame->getPixelsHigh() != height) {
         releaseAndNull(_windowFrame);
         assignRetained(_windowFrame, RenderTarget::create(width, height));
@@ -188,7 +191,11 @@ void GLView::pollEvents() {
                     handleWindowEvent(e.window.event);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && !_touching) {
+                // A press on the surround is on no part of the game.
+                if (e.button.button == SDL_BUTTON_LEFT && !_touching &&
+                    fitInside(_frameSize, shownSize())
+                        .containsPoint(
+                            Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))) {
                     _touching = true;
                     touch(TouchPhase::Began, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 }
@@ -207,6 +214,10 @@ void GLView::pollEvents() {
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
                 SDL_Keycode code = e.key.keysym.sym;
+                if (code == SDLK_F11) {
+                    if (e.type == SDL_KEYDOWN) toggleFullscreen();
+                    break;
+                }
                 int keyCode =
                     (code == SDLK_ESCAPE || code == SDLK_AC_BACK) ? kKeyBack : static_cast<int>(code);
                 if (_input.key) _input.key(keyCode, e.type == SDL_KEYDOWN);
@@ -230,10 +241,75 @@ void GLView::pollEvents() {
     }
 }
 
+PixelRect GLView::shownPixelRect() const {
+    // GL counts rows from the bottom.
+    Size drawable = getDrawableSize();
+    return {static_cast<int>(_shownPixels.getMinX()),
+            static_cast<int>(drawable.height - _shownPixels.getMaxY()),
+            static_cast<int>(_shownPixels.size.width), static_cast<int>(_shownPixels.size.height)};
+}
+
+float GLView::pixelRatio() const {
+    Size shown = shownSize();
+    return shown.width > 0.f ? getDrawableSize().width / shown.width : 1.f;
+}
+
 void GLView::swapBuffers() {
-    if (_windowFrame && !_offscreen)
-        Renderer::getInstance()->copyToDefaultFramebuffer(_windowFrame->getTexture());
+    if (_windowFrame && !_offscreen) {
+        Size drawable = getDrawableSize();
+        Renderer::getInstance()->showFrame(_windowFrame->getTexture(), shownPixelRect(), 0,
+                                           static_cast<int>(drawable.width),
+                                           static_cast<int>(drawable.height), pixelRatio());
+    }
     SDL_GL_SwapWindow(_window.get());
+}
+
+Image* GLView::readShownPicture() {
+    Renderer* renderer = Renderer::getInstance();
+    Size drawable = getDrawableSize();
+    const int wide = static_cast<int>(drawable.width), high = static_cast<int>(drawable.height);
+    PixelRect at = shownPixelRect();
+    if (!_windowFrame || (at.x == 0 && at.y == 0 && at.w == wide && at.h == high))
+        return renderer->readScreen(0, 0, renderer->screenPixelsWide(), renderer->screenPixelsHigh());
+    // Put together in a layer of its own: a window's back buffer is not there to read
+    // between swaps, and an offscreen surface keeps the size it was made with.
+    RenderTarget* shown = RenderTarget::create(wide, high);
+    if (!shown) {
+        logError("VIEW: no layer to put the shown picture together in");
+        return nullptr;
+    }
+    renderer->showFrame(_windowFrame->getTexture(), at, shown->getFramebuffer(), wide, high, pixelRatio());
+    renderer->flush();
+    return shown->readPixels();
+}
+
+void GLView::pressInWindow(float windowX, float windowY, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(_window.get());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<Sint32>(windowX);
+    e.button.y = static_cast<Sint32>(windowY);
+    SDL_PushEvent(&e);
+}
+
+bool GLView::resizeWindow(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        logError("VIEW: a window must be at least a point a side (%d x %d)", width, height);
+        return false;
+    }
+    // The size-changed event it brings lays the screen out again.
+    SDL_SetWindowSize(_window.get(), width, height);
+    return true;
+}
+
+void GLView::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // The window's new size arrives as a size-changed event.
+    if (SDL_SetWindowFullscreen(_window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        logWarning("VIEW: cannot switch to %s: %s", full ? "the window" : "the whole screen", SDL_GetError());
+    }
 }
 
 void GLView::setVsync(bool on) {

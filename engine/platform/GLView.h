@@ -9,11 +9,13 @@
 #include "engine/base/Touch.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Mat4.h"
+#include "engine/renderer/PixelRect.h"
 
 struct SDL_Window;
 
 namespace engine {
 
+class Image;
 class RenderTarget;
 
 enum class ResolutionPolicy {
@@ -38,14 +40,28 @@ class GLView : public Ref {
 public:
     static constexpr int kKeyBack = 6;
 
-    // A resizable window of frame size w x h pixels, shown scaled down to fit the
-    // desktop (keeping its aspect) when it is larger; vsync on. Null (logged) when SDL
-    // cannot make the window or a GLES 2.0 context, or has no display to show it on (its
-    // video driver is offscreen or dummy). Auto-released.
-    static GLView* createWithWindow(const std::string& title, int width, int height);
-    // A hidden surface of w x h pixels for headless runs (SDL's offscreen driver unless
-    // SDL_VIDEODRIVER names another); vsync off. Null (logged) on failure. Auto-released.
-    static GLView* createOffscreen(int width, int height);
+    // A window shown as wide as a portrait screen is at most (3 : 4) or narrower.
+    static constexpr float kPortraitAspect = 0.75f;
+
+    // A resizable window of frame size w x h pixels, its window `window` pixels (the
+    // frame's own size when empty), shown scaled down to fit the desktop (keeping its
+    // aspect) when it is larger; vsync on. Whatever shape the window has or is given
+    // later, the frame shows whole in its middle, as large as fits, with the surround
+    // round it. F11 switches between the window and the whole screen. Null (logged) when
+    // SDL cannot make the window or a GLES 2.0 context, or has no display to show it on
+    // (its video driver is offscreen or dummy). Auto-released.
+    static GLView* createWithWindow(const std::string& title, int width, int height, Size window = {});
+    // A hidden surface of `surface` pixels (the frame's w x h when empty) for headless
+    // runs (SDL's offscreen driver unless SDL_VIDEODRIVER names another), showing the
+    // frame as a window does; vsync off. Null (logged) on failure. Auto-released.
+    static GLView* createOffscreen(int width, int height, Size surface = {});
+
+    // The frame a window of w x h gives the game: the whole window in portrait; in a
+    // window wider than kPortraitAspect, a column of that shape, the window's whole height.
+    static Size portraitFrame(int windowWidth, int windowHeight);
+    // The largest rectangle of `frame`'s shape inside `room`, centred, in whole units
+    // (origin top-left); empty when either is empty.
+    static Rect fitInside(Size frame, Size room);
 
     // The nominal frame in pixels (e.g. 640 x 960), whatever size the window shows at.
     Size getFrameSize() const { return _frameSize; }
@@ -65,8 +81,18 @@ public:
     Mat4 getScreenProjection() const;
 
     // SDL window coordinates (origin top-left, y down) to world points (origin
-    // bottom-left, y up), accounting for a window shown at another size than the frame.
+    // bottom-left, y up), accounting for a window shown at another size or shape than
+    // the frame.
     Vec2 screenToWorld(float windowX, float windowY) const;
+    // A press (or its release) of the mouse's left button at a window point, handled with
+    // the window's other events at the next pollEvents().
+    void pressInWindow(float windowX, float windowY, bool down);
+    // Gives the window w x h points, as a player dragging its border would; false
+    // (logged) where the host decides the size (a page's canvas).
+    bool resizeWindow(int width, int height);
+    // The picture the player sees now: the last frame drawn, and round it the surround
+    // where the window has another shape. Null (logged) when it cannot be read.
+    Image* readShownPicture();
 
     void setInputHandler(const InputHandler& handler) { _input = handler; }
     // Handles every pending SDL event, calling the input handler.
@@ -88,13 +114,12 @@ public:
 private:
     GLView() = default;
     ~GLView() override;
-    bool init(const std::string& title, int width, int height, bool offscreen);
+    bool init(const std::string& title, int width, int height, Size window, bool offscreen);
     void updateScreen();
     // The size of the shown surface in the units input positions come in (SDL window
     // points; CSS pixels of the canvas in a browser).
     Size shownSize() const;
-    // The world rectangle shown on the whole surface: the frame's view, widened on one
-    // axis when the window's aspect differs from the frame's.
+    // The world rectangle the frame shows.
     Rect shownWorldRect() const;
     void handleWindowEvent(int event);
     void touch(TouchPhase phase, float windowX, float windowY);
@@ -124,6 +149,11 @@ private:
     VideoSubsystem _video;
     std::unique_ptr<SDL_Window, WindowDeleter> _window;
     std::unique_ptr<void, ContextDeleter> _context;
+    // Where the frame stands on the surface, in its pixels (origin top-left).
+    Rect _shownPixels;
+    PixelRect shownPixelRect() const;  // the same, GL's rows
+    float pixelRatio() const;          // surface pixels a window point
+    void toggleFullscreen();
 #endif
     bool _offscreen = false;
     Size _frameSize;

@@ -1,8 +1,10 @@
 // The platform-independent half of GLView: design resolution, what part of the world
-// the surface shows, and the mapping of window points to world points.
+// the frame shows, where the frame stands in a window of another shape, and the mapping
+// of window points to world points.
 #include "engine/platform/GLView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 
@@ -43,22 +45,28 @@ Vec2 GLView::getVisibleOrigin() const {
     return {(_designSize.width - visible.width) / 2.f, (_designSize.height - visible.height) / 2.f};
 }
 
+Size GLView::portraitFrame(int windowWidth, int windowHeight) {
+    const int w = std::max(windowWidth, 1), h = std::max(windowHeight, 1);
+    const int column = static_cast<int>(std::lround(h * kPortraitAspect));
+    return {static_cast<float>(std::max(1, std::min(w, column))), static_cast<float>(h)};
+}
+
+Rect GLView::fitInside(Size frame, Size room) {
+    if (frame.width <= 0.f || frame.height <= 0.f || room.width <= 0.f || room.height <= 0.f) return {};
+    const float scale = std::min(room.width / frame.width, room.height / frame.height);
+    // Whole units, so the picture's edges fall on pixel boundaries; a side within a unit
+    // of the room's takes all of it.
+    float w = std::max(1.f, std::round(frame.width * scale));
+    float h = std::max(1.f, std::round(frame.height * scale));
+    if (room.width - w < 1.f) w = room.width;
+    if (room.height - h < 1.f) h = room.height;
+    return {std::floor((room.width - w) / 2.f), std::floor((room.height - h) / 2.f), w, h};
+}
+
 Rect GLView::shownWorldRect() const {
-    // What the nominal frame shows, centred on the design area.
+    // What the frame shows, centred on the design area.
     float w = _frameSize.width / _scaleX;
     float h = _frameSize.height / _scaleY;
-    // A window resized to another shape shows more world on one axis rather than
-    // stretching the picture.
-    Size shown = shownSize();
-    if (shown.width > 0.f && shown.height > 0.f) {
-        float frameAspect = _frameSize.width / _frameSize.height;
-        float windowAspect = shown.width / shown.height;
-        if (windowAspect > frameAspect) {
-            w *= windowAspect / frameAspect;
-        } else if (windowAspect < frameAspect) {
-            h *= frameAspect / windowAspect;
-        }
-    }
     return {(_designSize.width - w) / 2.f, (_designSize.height - h) / 2.f, w, h};
 }
 
@@ -68,11 +76,13 @@ Mat4 GLView::getScreenProjection() const {
 }
 
 Vec2 GLView::screenToWorld(float windowX, float windowY) const {
-    Size shown = shownSize();
-    if (shown.width <= 0.f || shown.height <= 0.f) return {};
+    // The frame keeps its shape in a window of any other: it stands in the middle, as
+    // large as fits, and a point is read from its corner.
+    Rect shown = fitInside(_frameSize, shownSize());
+    if (shown.size.width <= 0.f || shown.size.height <= 0.f) return {};
     Rect r = shownWorldRect();
-    return {r.getMinX() + windowX / shown.width * r.size.width,
-            r.getMinY() + (1.f - windowY / shown.height) * r.size.height};
+    return {r.getMinX() + (windowX - shown.getMinX()) / shown.size.width * r.size.width,
+            r.getMinY() + (1.f - (windowY - shown.getMinY()) / shown.size.height) * r.size.height};
 }
 
 }  // namespace engine

@@ -57,6 +57,11 @@ bool parseSessionScript(const std::string& source, std::vector<SessionCommand>& 
             ok = readNumbers(in, v, 2);
             c.x1 = v[0];
             c.y1 = v[1];
+        } else if (verb == "click" || verb == "resize") {
+            c.kind = verb == "click" ? SessionCommand::Kind::Click : SessionCommand::Kind::Resize;
+            ok = readNumbers(in, v, 2) && (c.kind == SessionCommand::Kind::Click || (v[0] >= 1 && v[1] >= 1));
+            c.x1 = v[0];
+            c.y1 = v[1];
         } else if (verb == "drag") {
             c.kind = SessionCommand::Kind::Drag;
             ok = readNumbers(in, v, 5) && sensibleDuration(v[4]);

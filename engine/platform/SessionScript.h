@@ -5,9 +5,24 @@
 
 namespace engine {
 
-// One line of a scripted session. Coordinates are world points (origin bottom-left).
+// One line of a scripted session. Coordinates are world points (origin bottom-left),
+// but those of a click and a resize, which are the window's (origin top-left).
 struct SessionCommand {
-    enum class Kind { Wait, Tap, Drag, Down, Move, Up, KeyBack, Background, Foreground, Shot, ExpectScene };
+    enum class Kind {
+        Wait,
+        Tap,
+        Drag,
+        Down,
+        Move,
+        Up,
+        KeyBack,
+        Background,
+        Foreground,
+        Shot,
+        ExpectScene,
+        Click,
+        Resize
+    };
     Kind kind = Kind::Wait;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     double seconds = 0;

@@ -278,13 +278,23 @@ void Renderer::setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection,
     if (isScreenTarget()) activateTop();
 }
 
-void Renderer::copyToDefaultFramebuffer(Texture2D* frame) {
-    if (!frame) return;
-    const Target& screen = _targets.front();
+void Renderer::showFrame(Texture2D* frame, const PixelRect& at, GLuint framebuffer, int wide, int high,
+                         float pixelRatio) {
+    if (!frame || wide <= 0 || high <= 0) return;
     // Vertices straight in clip space; the frame's rows run bottom-up like the window's.
-    pushTarget(0, screen.pixelsWide, screen.pixelsHigh, Mat4::identity());
-    addQuad(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), frame, nullptr,
-            BlendFunc::DISABLE);
+    pushTarget(framebuffer, wide, high, Mat4::identity());
+    const PixelRect whole{0, 0, wide, high};
+    if (at.intersect(whole).area() < whole.area()) {
+        if (GLProgramState* surround = _surround.stateFor(at, wide, high, pixelRatio)) {
+            addQuad(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), nullptr, surround,
+                    BlendFunc::DISABLE);
+        } else {
+            clear(Color4F(0, 0, 0, 1));
+        }
+    }
+    const float x = 2.f * at.x / wide - 1.f, y = 2.f * at.y / high - 1.f;
+    addQuad(rectQuad(Rect(x, y, 2.f * at.w / wide, 2.f * at.h / high), {255, 255, 255, 255}, true), frame,
+            nullptr, BlendFunc::DISABLE);
     popTarget();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Mat4.h"
+#include "engine/renderer/FrameSurround.h"
 #include "engine/renderer/GL.h"
 #include "engine/renderer/GLHandle.h"
 #include "engine/renderer/PixelRect.h"
@@ -54,9 +55,12 @@ public:
     // base picture be copied into it rather than drawn.
     void setScreen(int pixelsWide, int pixelsHigh, const Mat4& projection, GLuint framebuffer = 0,
                    Texture2D* texture = nullptr);
-    // Copies `frame` (a texture the screen's size) onto the whole default framebuffer,
-    // pixel for pixel: how a window drawn into a framebuffer of its own is shown.
-    void copyToDefaultFramebuffer(Texture2D* frame);
+    // Copies `frame` (a texture the screen's size) pixel for pixel to `at` in
+    // `framebuffer` (wide x high pixels; 0 is the default one), with the window's
+    // surround (FrameSurround, shadows of `pixelRatio` pixels a point) round it where it
+    // leaves room: how a window drawn into a framebuffer of its own is shown.
+    void showFrame(Texture2D* frame, const PixelRect& at, GLuint framebuffer, int wide, int high,
+                   float pixelRatio = 1.f);
     GLuint screenFramebuffer() const { return _targets.front().framebuffer; }
     // Size in pixels of the screen.
     int screenPixelsWide() const { return _targets.front().pixelsWide; }
@@ -203,6 +207,7 @@ private:
     BlendFunc _batchBlend = {1, 0};
 
     GLProgramState* _plainState = nullptr;
+    FrameSurround _surround;
     bool _plainStateTried = false;
     std::vector<Target> _targets;
     GLBuffer _vertexBuffer;

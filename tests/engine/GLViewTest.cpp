@@ -11,6 +11,7 @@
 #include "engine/renderer/Renderer.h"
 
 using engine::GLView;
+using engine::Rect;
 using engine::ResolutionPolicy;
 using engine::Size;
 using engine::Vec2;
@@ -24,6 +25,9 @@ protected:
         ASSERT_NE(view, nullptr);
     }
     void TearDown() override {
+        view->setInputHandler({});
+        view->resizeWindow(GLTestEnvironment::kFrameWidth, GLTestEnvironment::kFrameHeight);
+        view->pollEvents();
         view->setDesignResolutionSize(GLTestEnvironment::kFrameWidth, GLTestEnvironment::kFrameHeight,
                                       ResolutionPolicy::EXACT_FIT);
         view->setInputHandler({});
@@ -196,6 +200,106 @@ TEST_F(GLViewTest, SdlEventsBecomeTouchesKeysAndLifecycleCalls) {
         "quit",
     };
     EXPECT_EQ(calls, expected);
+}
+
+// A landscape window gives the game a portrait column, and a frame of any shape stands
+// whole in the middle of a window of any other, as large as fits.
+TEST(GLViewShapes, APortraitFrameStandsWholeInTheMiddleOfAnyWindow) {
+    struct Case {
+        Size window, frame;
+        Rect shown;  // where the frame stands in the window
+    } cases[] = {
+        {{640, 960}, {640, 960}, {0, 0, 640, 960}},       {{768, 1024}, {768, 1024}, {0, 0, 768, 1024}},
+        {{390, 844}, {390, 844}, {0, 0, 390, 844}},       {{1280, 720}, {540, 720}, {370, 0, 540, 720}},
+        {{1920, 1080}, {810, 1080}, {555, 0, 810, 1080}}, {{1024, 768}, {576, 768}, {224, 0, 576, 768}},
+    };
+    for (const Case& c : cases) {
+        const Size frame =
+            GLView::portraitFrame(static_cast<int>(c.window.width), static_cast<int>(c.window.height));
+        EXPECT_EQ(frame, c.frame) << c.window.width << " x " << c.window.height;
+        const Rect shown = GLView::fitInside(frame, c.window);
+        EXPECT_TRUE(shown.origin.equals(c.shown.origin, 0.f) && shown.size == c.shown.size)
+            << c.window.width << " x " << c.window.height << ": at " << shown.origin.x << ", "
+            << shown.origin.y << " " << shown.size.width << " x " << shown.size.height;
+    }
+    struct Fit {
+        Size frame, room;
+        Rect shown;
+    } fits[] = {
+        {{540, 720}, {1920, 1080}, {555, 0, 810, 1080}},  // grown
+        {{540, 720}, {390, 844}, {0, 162, 390, 520}},     // a tall window: surround above and below
+        {{640, 960}, {1280, 720}, {400, 0, 480, 720}},    // shrunk
+        {{640, 960}, {641, 961}, {0, 0, 641, 961}},       // no strip of surround less than a pixel wide
+    };
+    for (const Fit& f : fits) {
+        const Rect shown = GLView::fitInside(f.frame, f.room);
+        EXPECT_TRUE(shown.origin.equals(f.shown.origin, 0.f) && shown.size == f.shown.size)
+            << f.frame.width << " x " << f.frame.height << " in " << f.room.width << " x " << f.room.height
+            << ": at " << shown.origin.x << ", " << shown.origin.y << " " << shown.size.width << " x "
+            << shown.size.height;
+    }
+    EXPECT_EQ(GLView::fitInside({640, 960}, {0, 0}).size, Size(0, 0));
+}
+
+// After the window is resized to other shapes while the game runs, the frame is drawn
+// at the size it shows at, a click lands on the world point drawn under it, a press on
+// the surround reaches no part of the game, and the picture the player sees has the
+// page's backdrop round the frame.
+TEST_F(GLViewTest, AResizedWindowShowsTheFrameWholeAndClicksLandWhereItIsDrawn) {
+    std::vector<std::string> touches;
+    engine::InputHandler input;
+    input.touch = [&](engine::TouchPhase phase, Vec2 world) {
+        touches.push_back(std::to_string(static_cast<int>(phase)) + " " +
+                          std::to_string(std::lround(world.x)) + "," + std::to_string(std::lround(world.y)));
+    };
+    view->setInputHandler(input);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    auto click = [&](float x, float y) {
+        view->pressInWindow(x, y, true);
+        view->pressInWindow(x, y, false);
+        view->pollEvents();
+    };
+
+    // 640 x 960 in 1280 x 720: 480 x 720 from x 400.
+    ASSERT_TRUE(view->resizeWindow(1280, 720));
+    view->pollEvents();
+    EXPECT_EQ(renderer->screenPixelsWide(), 480);
+    EXPECT_EQ(renderer->screenPixelsHigh(), 720);
+    click(400 + 100 * 0.75f, 720 - 200 * 0.75f);  // world (100, 200)
+    click(200, 300);                              // the surround on the left
+    click(1000, 300);                             // and on the right
+    // 640 x 960 in 320 x 960: 320 x 480 from y 240.
+    ASSERT_TRUE(view->resizeWindow(320, 960));
+    view->pollEvents();
+    EXPECT_EQ(renderer->screenPixelsWide(), 320);
+    EXPECT_EQ(renderer->screenPixelsHigh(), 480);
+    click(160, 240 + 120);  // world (320, 720)
+    click(160, 100);        // the surround above
+    const std::vector<std::string> expected = {"0 100,200", "2 100,200", "0 320,720", "2 320,720"};
+    EXPECT_EQ(touches, expected);
+
+    ASSERT_TRUE(view->resizeWindow(1280, 720));
+    view->pollEvents();
+    renderer->clear(engine::Color4F(1, 0, 0, 1));
+    engine::Image* shown = view->readShownPicture();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->getWidth(), 1280);
+    ASSERT_EQ(shown->getHeight(), 720);
+    for (int x : {400, 640, 879})
+        EXPECT_TRUE(gltest::colorNear(gltest::pixelAt(shown, x, 360), {255, 0, 0, 255}));
+    // The browser page's backdrop (web/page/index.html): its edge colour at the farthest
+    // corners, the bottom ones, and lighter everywhere else.
+    const engine::Color4B edge{0x2b, 0x1d, 0x2e, 255};
+    EXPECT_TRUE(gltest::colorNear(gltest::pixelAt(shown, 0, 719), edge, 3));
+    EXPECT_TRUE(gltest::colorNear(gltest::pixelAt(shown, 1279, 719), edge, 3));
+    for (int x : {0, 150, 300, 1000, 1279}) {
+        const engine::Color4B c = gltest::pixelAt(shown, x, 0);
+        EXPECT_GT(c.r, edge.r + 20) << x;
+        EXPECT_GT(c.b, edge.b + 20) << x;
+        EXPECT_GT(c.b, c.g) << x;  // plum, not grey
+    }
 }
 
 }  // namespace

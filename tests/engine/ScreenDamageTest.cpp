@@ -479,7 +479,7 @@ TEST_F(PartialRedrawTest, AScreenDrawnIntoItsOwnFramebufferIsCopiedPixelForPixel
     EXPECT_GT(renderer->pixelsRedrawnLastFrame(), 0);
     EXPECT_LT(renderer->pixelsRedrawnLastFrame(), static_cast<long>(w) * h / 4);
     const std::vector<unsigned char> drawn = screen();
-    renderer->copyToDefaultFramebuffer(frame->getTexture());
+    renderer->showFrame(frame->getTexture(), {0, 0, w, h}, 0, w, h);
     renderer->setScreen(w, h, view->getScreenProjection(), 0);
     frame->release();
     const std::vector<unsigned char> shown = screen();

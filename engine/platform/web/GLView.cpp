@@ -125,12 +125,14 @@ void GLView::queueTouch(TouchPhase phase, float x, float y) {
     });
 }
 
-GLView* GLView::createWithWindow(const std::string& title, int width, int height) {
+// The page keeps the canvas in the frame's shape and draws the surround round it, so the
+// window's size is the page's business.
+GLView* GLView::createWithWindow(const std::string& title, int width, int height, Size) {
     auto* view = new GLView();
-    return finishCreate(view, view->init(title, width, height, false));
+    return finishCreate(view, view->init(title, width, height, {}, false));
 }
 
-GLView* GLView::createOffscreen(int width, int height) {
+GLView* GLView::createOffscreen(int width, int height, Size) {
     // A page always has its canvas; headless browsers draw it all the same.
     return createWithWindow("Lumora", width, height);
 }
@@ -151,7 +153,7 @@ GLView::~GLView() {
     if (_context > 0) emscripten_webgl_destroy_context(_context);
 }
 
-bool GLView::init(const std::string& title, int width, int height, bool offscreen) {
+bool GLView::init(const std::string& title, int width, int height, Size, bool offscreen) {
     if (width <= 0 || height <= 0) {
         logError("VIEW: frame size must be positive (%d x %d)", width, height);
         return false;
@@ -254,7 +256,7 @@ void GLView::handleWindowEvent(int event) {
             if (_input.foreground) _input.foreground();
         }
     } else if (event == kCanvasResized) {
-        // The canvas keeps its pixel size; a new shape shows more of the world on one axis.
+        // The page keeps the canvas in the frame's shape, its buffer at the size it shows at.
         _cssSize = canvasCssSize();
         updateScreen();
     }
@@ -268,7 +270,24 @@ void GLView::pollEvents() {
 
 void GLView::swapBuffers() {
     // The browser shows the drawing buffer when the animation frame returns.
-    if (_windowFrame) Renderer::getInstance()->copyToDefaultFramebuffer(_windowFrame->getTexture());
+    if (_windowFrame) {
+        const int wide = _windowFrame->getPixelsWide(), high = _windowFrame->getPixelsHigh();
+        Renderer::getInstance()->showFrame(_windowFrame->getTexture(), {0, 0, wide, high}, 0, wide, high);
+    }
+}
+
+void GLView::pressInWindow(float windowX, float windowY, bool down) {
+    queueTouch(down ? TouchPhase::Began : TouchPhase::Ended, windowX, windowY);
+}
+
+bool GLView::resizeWindow(int width, int height) {
+    logError("VIEW: the page sizes the canvas; it cannot be given %d x %d", width, height);
+    return false;
+}
+
+Image* GLView::readShownPicture() {
+    Renderer* renderer = Renderer::getInstance();
+    return renderer->readScreen(0, 0, renderer->screenPixelsWide(), renderer->screenPixelsHigh());
 }
 
 void GLView::setVsync(bool) {}
