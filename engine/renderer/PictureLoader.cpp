@@ -125,6 +125,7 @@ void PictureLoader::yieldToFrames() {
 }
 
 void PictureLoader::work() {
+    nameWorkerThread("lumora-loader");
     bool yielding = false;
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {

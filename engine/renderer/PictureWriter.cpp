@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/WorkerPriority.h"
 
 namespace engine {
 
@@ -98,6 +99,10 @@ void PictureWriter::deliverFinished() {
 }
 
 void PictureWriter::work() {
+    // Nothing waits on a write while frames are drawn but a reading of the same file,
+    // and the reader then sleeps: frames come first.
+    nameWorkerThread("lumora-writer");
+    lowerWorkerPriority();
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {
         _changed.wait(lock, [this] { return _stopping || !_queue.empty(); });

@@ -1,6 +1,10 @@
 #include "engine/renderer/WorkerPriority.h"
 
+#include <algorithm>
+#include <cerrno>
+
 #if defined(__linux__)
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -9,14 +13,25 @@
 namespace engine {
 
 namespace {
-// Nice 10 against the frame's 0: about a tenth of a core's time when both want it.
-constexpr int kWorkerNice = 10;
+// Nice 10 below the frame's: about a tenth of a core's time when both want it.
+constexpr int kWorkerNiceStep = 10;
+constexpr int kLowestNice = 19;
 }  // namespace
 
 void lowerWorkerPriority() {
 #if defined(__linux__)
     // On Linux a thread's nice value is its own: this leaves the rest of the process alone.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
+    const auto thread = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, thread);
+    if (errno != 0) return;
+    setpriority(PRIO_PROCESS, thread, std::min(own + kWorkerNiceStep, kLowestNice));
+#endif
+}
+
+void nameWorkerThread(const char* name) {
+#if defined(__linux__)
+    pthread_setname_np(pthread_self(), name);
 #endif
 }
 
