@@ -145,7 +145,24 @@ bool GLProgram::build(const std::string& vertexSource, const std::string& fragme
     }
     _readsQuadData = glGetAttribLocation(p, "a_quadData") >= 0;
     readUniforms();
+    _carriesDepth = _projectionLocation >= 0 && positionHasDepth(p);
     return true;
+}
+
+bool GLProgram::positionHasDepth(GLuint p) {
+    GLint count = 0, maxLength = 0;
+    glGetProgramiv(p, GL_ACTIVE_ATTRIBUTES, &count);
+    glGetProgramiv(p, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &maxLength);
+    std::string buffer(static_cast<size_t>(maxLength > 0 ? maxLength : 1), '\0');
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveAttrib(p, static_cast<GLuint>(i), maxLength, &length, &size, &type, buffer.data());
+        if (std::string_view(buffer.data(), static_cast<size_t>(length)) == "a_position")
+            return type == GL_FLOAT_VEC3 || type == GL_FLOAT_VEC4;
+    }
+    return false;
 }
 
 void GLProgram::readUniforms() {

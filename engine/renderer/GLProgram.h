@@ -18,6 +18,8 @@ namespace engine {
 // "u_projection"; it passes the varyings v_texCoord and v_fragmentColor on. A vertex
 // stage of its own may also read a_quadData (vec2): one value for all four corners of
 // a quad (Renderer::setQuadData), so quads that differ only in it still share a draw.
+// A vertex stage that takes a_position as vec3 or vec4 must carry its z through
+// u_projection as the standard one does: the renderer orders hidden pixels by it.
 class GLProgram : public Ref {
 public:
     // Compiles `fragmentSource` as given against the standard vertex stage. Null, with
@@ -64,11 +66,15 @@ public:
     static constexpr GLuint kAttribQuadData = 3;
     // True when the vertex stage reads a_quadData.
     bool readsQuadData() const { return _readsQuadData; }
+    // True when the vertex stage takes a z with a_position and projects it with
+    // u_projection, so draws may be given depths.
+    bool carriesDepth() const { return _carriesDepth; }
 
 private:
     GLProgram() = default;
     bool build(const std::string& vertexSource, const std::string& fragmentSource);
     void readUniforms();
+    static bool positionHasDepth(GLuint program);
 
     GLProgramObject _program;
     std::vector<Uniform> _uniforms;
@@ -77,6 +83,7 @@ private:
     bool _projectionKnown = false;
     uint64_t _lastAppliedState = 0;
     bool _readsQuadData = false;
+    bool _carriesDepth = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/SolidTexels.h"
 #include "engine/renderer/WorkerPriority.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ void PictureJob::run() {
         !opaque && computeVisibleOutline(_image->getData(), _image->getWidth(), _image->getHeight(), outline);
     hasPieces =
         !opaque && computePicturePieces(_image->getData(), _image->getWidth(), _image->getHeight(), pieces);
+    solid = opaque ? PixelRect{0, 0, _image->getWidth(), _image->getHeight()}
+                   : largestSolidRect(_image->getData(), _image->getWidth(), _image->getHeight());
     // In place: the texture then uploads these very bytes.
     if (!opaque) _image->premultiplyAlpha();
 }

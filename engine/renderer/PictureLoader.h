@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/renderer/PicturePieces.h"
+#include "engine/renderer/PixelRect.h"
 #include "engine/renderer/VisibleOutline.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ public:
     VisibleOutline outline;
     bool hasPieces = false;
     PicturePieces pieces;
+    PixelRect solid;
 
 private:
     friend class PictureLoader;

@@ -1,5 +1,7 @@
 #include "engine/renderer/RenderTarget.h"
 
+#include <unordered_map>
+
 #include "engine/base/Log.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Image.h"
@@ -13,7 +15,24 @@ namespace {
 // to the buffer's format can make two of them equal.
 constexpr int kDepthSteps = 65535;
 constexpr int kDepthStride = 2;
+
+std::unordered_map<GLuint, RenderTarget*>& targetsByFramebuffer() {
+    static std::unordered_map<GLuint, RenderTarget*> targets;
+    return targets;
+}
 }  // namespace
+
+RenderTarget* RenderTarget::forFramebuffer(GLuint framebuffer) {
+    const auto& targets = targetsByFramebuffer();
+    const auto found = targets.find(framebuffer);
+    return found == targets.end() ? nullptr : found->second;
+}
+
+void RenderTarget::forgetFramebuffer() {
+    auto& targets = targetsByFramebuffer();
+    const auto found = targets.find(_framebuffer.get());
+    if (found != targets.end() && found->second == this) targets.erase(found);
+}
 
 RenderTarget* RenderTarget::create(int pixelsWide, int pixelsHigh, float contentScale) {
     auto* target = new RenderTarget();
@@ -38,6 +57,7 @@ RenderTarget::~RenderTarget() {
     ENGINE_ASSERT(!_begun, "render target destroyed between begin and end");
     if (_singleWrites) endSingleWrites();
     if (_begun) end();
+    forgetFramebuffer();
     releaseAndNull(_texture);
 }
 
@@ -60,6 +80,7 @@ bool RenderTarget::makeFramebuffer() {
         _framebuffer.reset();
         return false;
     }
+    targetsByFramebuffer()[name] = this;
     return checkGLError("RenderTarget create");
 }
 
@@ -133,6 +154,23 @@ bool RenderTarget::beginSingleWrites() {
     return true;
 }
 
+bool RenderTarget::clearDepthForOrdering() {
+    if (_singleWrites || _depthRefused || !_framebuffer) return false;
+    if (!_depth && !makeDepthBuffer()) {
+        _depthRefused = true;
+        return false;
+    }
+    GLStateCache& gl = GLStateCache::instance();
+    gl.bindFramebuffer(_framebuffer.get());
+    // The whole buffer: a clipped clear would cost a pass of drawing on a software rasterizer.
+    gl.setScissor(false);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    _depthLevel = 0;
+    return true;
+}
+
 void RenderTarget::endSingleWrites() {
     if (!_singleWrites) return;
     Renderer::getInstance()->flush();
@@ -184,6 +222,7 @@ bool RenderTarget::restoreContent() {
 bool RenderTarget::recreateGL() {
     ENGINE_ASSERT(!_begun, "render target recreated between begin and end");
     // The old names died with the context; deleting them could hit new objects.
+    forgetFramebuffer();
     _framebuffer.abandon();
     _depth.abandon();
     _depthRefused = false;

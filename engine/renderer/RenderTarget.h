@@ -54,6 +54,14 @@ public:
     bool beginSingleWrites();
     void endSingleWrites();
 
+    // The live target drawing into `framebuffer`; null when no target does.
+    static RenderTarget* forFramebuffer(GLuint framebuffer);
+    // For the renderer, which orders a frame's draws by depth here: makes the depth buffer
+    // on first use and clears it to the far end (the next single writes start afresh). Its
+    // framebuffer is bound afterwards. False, with nothing changed, when there is none or
+    // single writes are under way.
+    bool clearDepthForOrdering();
+
     // Keeps a copy of the pixels (going to the background may lose the GL context).
     void preserveContent();
     // Puts the preserved pixels back and drops the copy; a target with nothing
@@ -72,6 +80,7 @@ private:
     // The pixels in GL row order into w * h * 4 bytes; false (logged) when GL refuses.
     bool readInto(unsigned char* pixels);
     bool makeDepthBuffer();
+    void forgetFramebuffer();
 
     GLRenderbuffer _depth;
     GLFramebuffer _framebuffer;

@@ -13,6 +13,7 @@
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/RenderTarget.h"
+#include "engine/renderer/SolidTexels.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -29,12 +30,14 @@ Renderer::Renderer() : _batch(kMaxQuadsPerBatch), _batchQuadData(static_cast<siz
 
 void Renderer::createBuffers() {
     GLStateCache& gl = GLStateCache::instance();
-    GLuint names[3] = {0, 0, 0};
-    glGenBuffers(3, names);
+    GLuint names[4] = {0, 0, 0, 0};
+    glGenBuffers(4, names);
     _vertexBuffer.reset(names[0]);
     _indexBuffer.reset(names[1]);
     _quadDataBuffer.reset(names[2]);
+    _positionBuffer.reset(names[3]);
     _quadDataEnabled = false;
+    _positionsWithDepth = false;
 
     // Every batch uses the same quad-to-triangle pattern, so the indices are made once.
     std::vector<GLushort> indices(static_cast<size_t>(kMaxQuadsPerBatch) * 6);
@@ -70,6 +73,16 @@ void Renderer::createBuffers() {
     checkGLError("Renderer buffers");
 }
 
+GLProgramState* Renderer::depthOnlyState() {
+    if (!_depthOnlyStateTried) {
+        _depthOnlyStateTried = true;
+        // Drawn with colour writes off: only its depths count.
+        if (GLProgram* program = GLProgram::createWithFragment("void main() { gl_FragColor = vec4(1.0); }\n"))
+            assignRetained(_depthOnlyState, GLProgramState::create(program));
+    }
+    return _depthOnlyState;
+}
+
 GLProgramState* Renderer::plainState() {
     if (!_plainStateTried) {
         _plainStateTried = true;
@@ -83,6 +96,13 @@ GLProgramState* Renderer::plainState() {
 }
 
 namespace {
+// Items drawn with depths at once: two depth steps each in a 16-bit buffer.
+constexpr size_t kMaxDepthItems = 32000;
+// Depths pay when the items fill the area this many times over, and their solid middles
+// this much of it.
+constexpr double kDepthMinOverdraw = 1.5;
+constexpr double kDepthMinMiddles = 0.5;
+
 bool allOpaqueWhite(const Quad& q) {
     const Color4B white{255, 255, 255, 255};
     return q.tl.colors == white && q.bl.colors == white && q.tr.colors == white && q.br.colors == white;
@@ -154,7 +174,8 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgramState* sta
     }
     uint64_t version = state->version();
     if (_batchCount > 0 && (texture != _batchTexture || state != _batchState || version != _batchVersion ||
-                            blend != _batchBlend || _batchCount == static_cast<size_t>(kMaxQuadsPerBatch))) {
+                            blend != _batchBlend || _drawWithDepth != _batchHasDepth ||
+                            _batchCount == static_cast<size_t>(kMaxQuadsPerBatch))) {
         drawBatch();
     }
     if (_batchCount == 0) {
@@ -164,6 +185,11 @@ void Renderer::addQuad(const Quad& quad, Texture2D* texture, GLProgramState* sta
         assignRetained(_batchState, state);
         _batchVersion = version;
         _batchBlend = blend;
+        _batchHasDepth = _drawWithDepth;
+    }
+    if (_drawWithDepth) {
+        if (_batchDepth.empty()) _batchDepth.resize(kMaxQuadsPerBatch);
+        _batchDepth[_batchCount] = _quadDepth;
     }
     if (state->getGLProgram()->readsQuadData()) {
         Vec2* corners = &_batchQuadData[_batchCount * 4];
@@ -206,6 +232,33 @@ void Renderer::drawBatch() {
         } else {
             glDisableVertexAttribArray(GLProgram::kAttribQuadData);
         }
+    }
+    if (_batchHasDepth) {
+        // Positions with their draw's z: a_position reads three floats from a buffer of
+        // their own, colours and texture coordinates still come from the quads.
+        _positions.resize(_batchCount * 12);
+        for (size_t q = 0; q < _batchCount; ++q) {
+            const V2F_C4B_T2F* corners[4] = {&_batch[q].tl, &_batch[q].bl, &_batch[q].tr, &_batch[q].br};
+            float* out = &_positions[q * 12];
+            for (const V2F_C4B_T2F* corner : corners) {
+                *out++ = corner->vertices.x;
+                *out++ = corner->vertices.y;
+                *out++ = _batchDepth[q];
+            }
+        }
+        gl.bindArrayBuffer(_positionBuffer.get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_positions.size() * sizeof(float)),
+                     _positions.data(), GL_STREAM_DRAW);
+        if (!_positionsWithDepth) {
+            glVertexAttribPointer(GLProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+            _positionsWithDepth = true;
+        }
+    } else if (_positionsWithDepth) {
+        gl.bindArrayBuffer(_vertexBuffer.get());
+        glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE,
+                              static_cast<GLsizei>(sizeof(V2F_C4B_T2F)),
+                              reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, vertices)));
+        _positionsWithDepth = false;
     }
     gl.bindArrayBuffer(_vertexBuffer.get());
     gl.bindElementBuffer(_indexBuffer.get());
@@ -371,6 +424,7 @@ void Renderer::resetStats() {
     _drawCalls = 0;
     _quads = 0;
     _pixelsFilled = 0.0;
+    _depthOrderedItems = 0;
 }
 
 void Renderer::pushTarget(GLuint framebuffer, int pixelsWide, int pixelsHigh, const Mat4& projection,
@@ -686,28 +740,23 @@ void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area) {
     Target& screen = _targets.back();
     const Vec2 quadData = _quadData;
     const std::vector<PixelRect> scissors = screen.scissors;
-    {
-        for (size_t i = begin; i < end; ++i) {
-            const ScreenItem& item = _frame[i];
-            if (!item.bounds.overlaps(area)) continue;
-            const PixelRect drawn = item.clip.intersect(area);
-            setRedrawScissor(drawn);
-            if (item.isClear) {
-                _pixelsFilled += static_cast<double>(drawn.area());
-                flush();
-                activateTop();
-                GLStateCache::instance().setClearColor(item.clearColor.r, item.clearColor.g,
-                                                       item.clearColor.b, item.clearColor.a);
-                glClear(GL_COLOR_BUFFER_BIT);
+    if (!_hidesUnderSolids || end - begin < 2) {
+        drawInOrder(begin, end, area);
+    } else {
+        for (size_t i = begin; i < end;) {
+            // Runs of items that can take depths; a clear or a program without them draws
+            // on its own between runs.
+            size_t runEnd = i;
+            while (runEnd < end && runEnd - i < kMaxDepthItems && !_frame[runEnd].isClear &&
+                   _frameRefs[runEnd].state->getGLProgram()->carriesDepth())
+                ++runEnd;
+            if (runEnd - i >= 2 && findMiddles(i, runEnd, area, _middles) && topTakesDepth()) {
+                drawHidingUnderSolids(i, runEnd, area, _middles);
+                i = runEnd;
             } else {
-                const Vec2 corners[4] = {
-                    toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.tl.vertices),
-                    toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.bl.vertices),
-                    toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.tr.vertices),
-                    toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.br.vertices)};
-                _pixelsFilled += coveredArea(corners, drawn);
-                _quadData = item.quadData;
-                addQuad(item.quad, _frameRefs[i].texture, _frameRefs[i].state, item.blend);
+                const size_t next = std::max(runEnd, i + 1);
+                drawInOrder(i, next, area);
+                i = next;
             }
         }
     }
@@ -715,6 +764,155 @@ void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area) {
     _quadData = quadData;
     screen.scissors = scissors;
     activateTop();
+}
+
+void Renderer::drawInOrder(size_t begin, size_t end, const PixelRect& area) {
+    const Target& screen = _targets.back();
+    for (size_t i = begin; i < end; ++i) {
+        const ScreenItem& item = _frame[i];
+        if (!item.bounds.overlaps(area)) continue;
+        const PixelRect drawn = item.clip.intersect(area);
+        setRedrawScissor(drawn);
+        if (item.isClear) {
+            _pixelsFilled += static_cast<double>(drawn.area());
+            flush();
+            activateTop();
+            GLStateCache::instance().setClearColor(item.clearColor.r, item.clearColor.g, item.clearColor.b,
+                                                   item.clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        } else {
+            const Vec2 corners[4] = {
+                toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.tl.vertices),
+                toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.bl.vertices),
+                toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.tr.vertices),
+                toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.br.vertices)};
+            _pixelsFilled += coveredArea(corners, drawn);
+            _quadData = item.quadData;
+            addQuad(item.quad, _frameRefs[i].texture, _frameRefs[i].state, item.blend);
+        }
+    }
+}
+
+bool Renderer::findMiddles(size_t begin, size_t end, const PixelRect& area, std::vector<Quad>& middles) {
+    const Target& top = _targets.back();
+    GLProgramState* defaultState = GLProgramState::getDefault();
+    middles.assign(end - begin, Quad{});
+    double drawnPixels = 0.0, middlePixels = 0.0;
+    for (size_t i = begin; i < end; ++i) {
+        const ScreenItem& item = _frame[i];
+        if (!item.bounds.overlaps(area)) continue;
+        const PixelRect drawn = item.clip.intersect(area);
+        const Vec2 corners[4] = {
+            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.tl.vertices),
+            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.bl.vertices),
+            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.tr.vertices),
+            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.br.vertices)};
+        drawnPixels += coveredArea(corners, drawn);
+        // Only the built-in programs are known to give the texture's alpha (times the
+        // colour's) and never to discard.
+        GLProgramState* state = _frameRefs[i].state;
+        if (state != defaultState && state != _plainState) continue;
+        const bool replacesAll = item.blend == BlendFunc::DISABLE;
+        const Quad& q = item.quad;
+        const bool alphaMixes =
+            item.blend == BlendFunc::ALPHA_PREMULTIPLIED || item.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        const bool opaqueColour =
+            q.tl.colors.a == 255 && q.bl.colors.a == 255 && q.tr.colors.a == 255 && q.br.colors.a == 255;
+        if (!replacesAll && !(alphaMixes && opaqueColour)) continue;
+        const Texture2D* texture = _frameRefs[i].texture;
+        Quad& middle = middles[i - begin];
+        if (!solidMiddle(q, corners, replacesAll, texture->getSolidTexels(), texture->getPixelsWide(),
+                         texture->getPixelsHigh(), middle)) {
+            middle = Quad{};
+            continue;
+        }
+        const Vec2 middleCorners[4] = {
+            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, middle.tl.vertices),
+            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, middle.bl.vertices),
+            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, middle.tr.vertices),
+            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, middle.br.vertices)};
+        middlePixels += coveredArea(middleCorners, drawn);
+    }
+    // Depths cost a pass over the middles and a test at every pixel drawn after: they pay
+    // where draws pile up over solid ones.
+    const double areaPixels = static_cast<double>(area.area());
+    return drawnPixels >= kDepthMinOverdraw * areaPixels && middlePixels >= kDepthMinMiddles * areaPixels;
+}
+
+bool Renderer::topTakesDepth() {
+    const Target& top = _targets.back();
+    const float* m = top.projection.m;
+    // z must move nothing but z, and w must stay 1.
+    if (m[2] != 0.f || m[6] != 0.f || m[8] != 0.f || m[9] != 0.f || m[3] != 0.f || m[7] != 0.f ||
+        m[11] != 0.f || m[15] != 1.f || m[10] == 0.f)
+        return false;
+    RenderTarget* owner = RenderTarget::forFramebuffer(top.framebuffer);
+    if (!owner || owner->getPixelsWide() != top.pixelsWide || owner->getPixelsHigh() != top.pixelsHigh ||
+        !depthOnlyState())
+        return false;
+    flush();
+    const bool cleared = owner->clearDepthForOrdering();
+    activateTop();
+    return cleared;
+}
+
+float Renderer::zForDepth(float windowDepth) const {
+    const float* m = _targets.back().projection.m;
+    return (2.f * windowDepth - 1.f - m[14]) / m[10];
+}
+
+void Renderer::drawHidingUnderSolids(size_t begin, size_t end, const PixelRect& area,
+                                     const std::vector<Quad>& middles) {
+    const Target& top = _targets.back();
+    // Depth steps of a 16-bit buffer. Item k's middle goes at kFar - 2k steps, and the item
+    // itself one step nearer: it passes over its own middle and those of the items below,
+    // and fails under the middles of the items above.
+    constexpr float kStep = 1.f / 65535.f;
+    const auto middleDepth = [&](size_t i) {
+        return zForDepth(1.f - static_cast<float>(2 * (i - begin) + 2) * kStep);
+    };
+    const auto itemDepth = [&](size_t i) {
+        return zForDepth(1.f - static_cast<float>(2 * (i - begin) + 3) * kStep);
+    };
+    Texture2D* white = TextureCache::getInstance()->getWhiteTexture();
+    flush();
+    _drawWithDepth = true;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    // Front to back, so a middle under a nearer one fails its test at once.
+    for (size_t i = end; i-- > begin;) {
+        const ScreenItem& item = _frame[i];
+        const Quad& middle = middles[i - begin];
+        if (!item.bounds.overlaps(area) || middle.tl.vertices == middle.br.vertices) continue;
+        setRedrawScissor(item.clip.intersect(area));
+        _quadDepth = middleDepth(i);
+        addQuad(middle, white, _depthOnlyState, BlendFunc::DISABLE);
+    }
+    flush();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    for (size_t i = begin; i < end; ++i) {
+        const ScreenItem& item = _frame[i];
+        if (!item.bounds.overlaps(area)) continue;
+        const PixelRect drawn = item.clip.intersect(area);
+        setRedrawScissor(drawn);
+        const Vec2 corners[4] = {
+            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.tl.vertices),
+            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.bl.vertices),
+            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.tr.vertices),
+            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.br.vertices)};
+        _pixelsFilled += coveredArea(corners, drawn);
+        _quadData = item.quadData;
+        _quadDepth = itemDepth(i);
+        addQuad(item.quad, _frameRefs[i].texture, _frameRefs[i].state, item.blend);
+        ++_depthOrderedItems;
+    }
+    flush();
+    _drawWithDepth = false;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void Renderer::setRedrawScissor(const PixelRect& rect) {

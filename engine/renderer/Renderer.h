@@ -26,6 +26,12 @@ class Texture2D;
 // Quads of the default program whose vertices are all opaque white are drawn with a
 // texture-only program: the same pixels, a sixth less work per pixel on a software
 // rasterizer. All GL drawing of the engine happens here.
+//
+// A recorded frame is drawn hiding what solid draws cover: the solid middle of each draw
+// that paints over whatever lies below it (SolidTexels.h) goes first, front to back, into
+// a depth buffer only, each draw at a depth from its place in the frame; then every draw,
+// back to front as always, is shaded only where no later draw's middle covers it. The
+// pixels are those of drawing back to front, with the hidden ones never shaded.
 class Renderer {
 public:
     static Renderer* getInstance();
@@ -145,6 +151,13 @@ public:
     void popTarget();
     bool isScreenTarget() const { return _targets.size() == 1; }
 
+    // Recorded frames hide what solid draws cover (on by default); off draws every item
+    // whole, back to front. The pixels are the same either way.
+    void setHidesUnderSolids(bool hides) { _hidesUnderSolids = hides; }
+    // Recorded draws the last frames shaded only where no solid middle hid them, since
+    // resetStats().
+    unsigned depthOrderedItemsLastFrame() const { return _depthOrderedItems; }
+
     static constexpr int kMaxQuadsPerBatch = 16384;  // 16-bit indices
 
 private:
@@ -164,6 +177,7 @@ private:
     Renderer();
     void createBuffers();
     GLProgramState* plainState();
+    GLProgramState* depthOnlyState();
     void activateTop();
     void drawBatch();
     // Tells the current target's texture where the pending batch draws.
@@ -181,7 +195,21 @@ private:
     void redraw(const std::vector<PixelRect>& rects, size_t first);
     // Draws items [begin, end) of the recorded frame inside `area` of the top target.
     void drawItems(size_t begin, size_t end, const PixelRect& area);
-    // True when the item sets every pixel of the top target whatever was there.
+    // Draws items [begin, end) back to front, each clipped to its clip inside `area`.
+    void drawInOrder(size_t begin, size_t end, const PixelRect& area);
+    // The solid middles of items [begin, end) inside `area` (empty quads where none), or
+    // false when hiding under them would not pay.
+    bool findMiddles(size_t begin, size_t end, const PixelRect& area, std::vector<Quad>& middles);
+    // Draws items [begin, end), none a clear and all with programs that carry depth,
+    // hiding what their `middles` cover.
+    void drawHidingUnderSolids(size_t begin, size_t end, const PixelRect& area,
+                               const std::vector<Quad>& middles);
+    // True when the top target can draw with depths: a projection that keeps z apart from
+    // x and y, and a depth buffer of the renderer's own attached to its framebuffer.
+    bool topTakesDepth();
+    // The z that lands on `windowDepth` (0 near to 1 far) under the top target's projection.
+    float zForDepth(float windowDepth)
+        const;  // True when the item sets every pixel of the top target whatever was there.
     bool coversTarget(const ScreenItem& item) const;
     // For a screen frame drawn whole: shows the kept base picture, brought up to date
     // where its items changed and with the settled bottom of the frame when that grew,
@@ -199,6 +227,9 @@ private:
     void noteTargetChange(const PixelRect& pixels);
 
     std::vector<Quad> _batch;
+    std::vector<float> _batchDepth;  // a z a quad, while the batch draws with depths
+    bool _batchHasDepth = false;
+    std::vector<float> _positions;     // x, y, z of each vertex of a batch with depths
     std::vector<Vec2> _batchQuadData;  // four a quad, for programs that read it
     size_t _batchCount = 0;
     Texture2D* _batchTexture = nullptr;
@@ -214,6 +245,18 @@ private:
     GLBuffer _indexBuffer;
     GLBuffer _quadDataBuffer;
     bool _quadDataEnabled = false;
+    GLBuffer _positionBuffer;
+    bool _positionsWithDepth = false;  // a_position reads _positionBuffer, three floats
+    bool _drawWithDepth = false;       // quads queued now carry _quadDepth
+    float _quadDepth = 0.f;
+    bool _hidesUnderSolids = true;
+    GLProgramState* _depthOnlyState = nullptr;
+    bool _depthOnlyStateTried = false;
+    GLRenderbuffer _depthBuffer;
+    int _depthBufferWide = 0, _depthBufferHigh = 0;
+    bool _depthBufferRefused = false;
+    std::vector<Quad> _middles;
+    unsigned _depthOrderedItems = 0;
     Vec2 _quadData;
     unsigned _drawCalls = 0;
     unsigned _quads = 0;

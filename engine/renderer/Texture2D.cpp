@@ -7,6 +7,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/PictureLoader.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/SolidTexels.h"
 
 namespace engine {
 
@@ -103,6 +104,7 @@ void Texture2D::uploadLoaded() {
         _outline = job->outline;
         _hasPieces = job->hasPieces;
         _pieces = std::move(job->pieces);
+        _solid = job->solid;
         const bool uploaded = allocate(image->getData());
         job->releaseImage();
         if (uploaded) return;
@@ -111,6 +113,7 @@ void Texture2D::uploadLoaded() {
     logError("TEXTURE: cannot load %s", _sourcePath.c_str());
     // Shown as nothing rather than as whatever an unfilled texture holds.
     _opaque = _hasOutline = _hasPieces = false;
+    _solid = PixelRect();
     const std::vector<unsigned char> transparent(static_cast<size_t>(_pixelsWide) * _pixelsHigh * 4, 0);
     allocate(transparent.data());
 }
@@ -131,6 +134,8 @@ bool Texture2D::upload(Image* image) {
     _opaque = image->isOpaque();
     _hasOutline = !_opaque && computeVisibleOutline(image->getData(), _pixelsWide, _pixelsHigh, _outline);
     _hasPieces = !_opaque && computePicturePieces(image->getData(), _pixelsWide, _pixelsHigh, _pieces);
+    _solid = _opaque ? PixelRect{0, 0, _pixelsWide, _pixelsHigh}
+                     : largestSolidRect(image->getData(), _pixelsWide, _pixelsHigh);
     if (image->hasPremultipliedAlpha() || _opaque) return allocate(image->getData());
     std::vector<unsigned char> premultiplied(image->getData(), image->getData() + image->getDataLen());
     for (size_t i = 0; i + 3 < premultiplied.size(); i += 4) {
@@ -202,6 +207,7 @@ bool Texture2D::replacePixels(const unsigned char* premultipliedRgba) {
     if (!premultipliedRgba || !_texture) return false;
     // Pixels put back by hand (a canvas after a lost context) keep changing afterwards.
     _hasOutline = _hasPieces = false;
+    _solid = PixelRect();
     GLStateCache::instance().selectTexture(kWorkUnit, _texture.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _pixelsWide, _pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -219,6 +225,7 @@ bool Texture2D::copyFromFramebuffer(GLuint framebuffer, const PixelRect& part) {
     if (!_texture) return false;
     const PixelRect r = part.intersect({0, 0, _pixelsWide, _pixelsHigh});
     if (r.empty()) return true;
+    _solid = PixelRect();
     GLStateCache::instance().bindFramebuffer(framebuffer);
     GLStateCache::instance().selectTexture(kWorkUnit, _texture.get());
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.x, r.y, r.w, r.h);

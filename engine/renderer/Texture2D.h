@@ -73,6 +73,14 @@ public:
         return _hasPieces ? &_pieces : nullptr;
     }
 
+    // The largest rectangle of texels (from the top-left corner, y downwards) whose alpha
+    // is 255, as the picture was uploaded; empty for render targets, pictures without a
+    // solid texel and textures whose pixels were replaced or copied in since.
+    const PixelRect& getSolidTexels() const {
+        finishLoading();
+        return _solid;
+    }
+
     // Replaces every pixel with premultiplied RGBA rows, row 0 at texture coordinate
     // t = 0. False for null data or a texture without a GL object.
     bool replacePixels(const unsigned char* premultipliedRgba);
@@ -142,6 +150,7 @@ private:
     VisibleOutline _outline;
     bool _hasPieces = false;
     PicturePieces _pieces;
+    PixelRect _solid;
     bool _linear = true;
     bool _forTarget = false;
     size_t _countedBytes = 0;
