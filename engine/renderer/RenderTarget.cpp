@@ -154,7 +154,7 @@ bool RenderTarget::beginSingleWrites() {
     return true;
 }
 
-bool RenderTarget::clearDepthForOrdering() {
+bool RenderTarget::clearDepthForOrdering(const PixelRect& part) {
     if (_singleWrites || _depthRefused || !_framebuffer) return false;
     if (!_depth && !makeDepthBuffer()) {
         _depthRefused = true;
@@ -162,8 +162,15 @@ bool RenderTarget::clearDepthForOrdering() {
     }
     GLStateCache& gl = GLStateCache::instance();
     gl.bindFramebuffer(_framebuffer.get());
-    // The whole buffer: a clipped clear would cost a pass of drawing on a software rasterizer.
-    gl.setScissor(false);
+    // A clipped clear costs a pass of drawing over the part on a software rasterizer, the
+    // whole one only a mark on every tile: the part when it is small, else all of it.
+    const PixelRect whole{0, 0, _pixelsWide, _pixelsHigh};
+    const PixelRect cleared = part.intersect(whole);
+    if (cleared.area() * 4 < whole.area()) {
+        gl.setScissor(true, cleared.x, cleared.y, cleared.w, cleared.h);
+    } else {
+        gl.setScissor(false);
+    }
     glDepthMask(GL_TRUE);
     glClearDepthf(1.f);
     glClear(GL_DEPTH_BUFFER_BIT);

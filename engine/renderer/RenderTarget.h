@@ -7,6 +7,7 @@
 #include "engine/math/Mat4.h"
 #include "engine/renderer/GL.h"
 #include "engine/renderer/GLHandle.h"
+#include "engine/renderer/PixelRect.h"
 
 namespace engine {
 
@@ -57,10 +58,11 @@ public:
     // The live target drawing into `framebuffer`; null when no target does.
     static RenderTarget* forFramebuffer(GLuint framebuffer);
     // For the renderer, which orders a frame's draws by depth here: makes the depth buffer
-    // on first use and clears it to the far end (the next single writes start afresh). Its
-    // framebuffer is bound afterwards. False, with nothing changed, when there is none or
-    // single writes are under way.
-    bool clearDepthForOrdering();
+    // on first use and clears `part` of it (pixels, origin bottom-left) to the far end; the
+    // next single writes start afresh. Its framebuffer is bound afterwards and the scissor
+    // is left as it was or off. False, with nothing changed, when there is none or single
+    // writes are under way.
+    bool clearDepthForOrdering(const PixelRect& part);
 
     // Keeps a copy of the pixels (going to the background may lose the GL context).
     void preserveContent();

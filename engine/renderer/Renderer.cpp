@@ -11,6 +11,7 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
+#include "engine/renderer/HiddenPixels.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/RenderTarget.h"
 #include "engine/renderer/SolidTexels.h"
@@ -98,10 +99,12 @@ GLProgramState* Renderer::plainState() {
 namespace {
 // Items drawn with depths at once: two depth steps each in a 16-bit buffer.
 constexpr size_t kMaxDepthItems = 32000;
-// Depths pay when the items fill the area this many times over, and their solid middles
-// this much of it.
-constexpr double kDepthMinOverdraw = 1.5;
-constexpr double kDepthMinMiddles = 0.5;
+// What drawing with depths costs on a software rasterizer, in units of one pixel of a
+// textured blended draw: a pixel of a middle, the test at a pixel drawn after them, and
+// the clear, a pixel of the area.
+constexpr double kMiddleCost = 0.2;
+constexpr double kDepthTestCost = 0.05;
+constexpr double kDepthClearCost = 0.1;
 
 bool allOpaqueWhite(const Quad& q) {
     const Color4B white{255, 255, 255, 255};
@@ -750,7 +753,7 @@ void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area) {
             while (runEnd < end && runEnd - i < kMaxDepthItems && !_frame[runEnd].isClear &&
                    _frameRefs[runEnd].state->getGLProgram()->carriesDepth())
                 ++runEnd;
-            if (runEnd - i >= 2 && findMiddles(i, runEnd, area, _middles) && topTakesDepth()) {
+            if (runEnd - i >= 2 && findMiddles(i, runEnd, area, _middles) && topTakesDepth(area)) {
                 drawHidingUnderSolids(i, runEnd, area, _middles);
                 i = runEnd;
             } else {
@@ -797,49 +800,55 @@ bool Renderer::findMiddles(size_t begin, size_t end, const PixelRect& area, std:
     const Target& top = _targets.back();
     GLProgramState* defaultState = GLProgramState::getDefault();
     middles.assign(end - begin, Quad{});
+    const auto onTarget = [&](const Quad& q, Vec2 out[4]) {
+        out[0] = toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.tl.vertices);
+        out[1] = toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.bl.vertices);
+        out[2] = toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.tr.vertices);
+        out[3] = toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.br.vertices);
+    };
+    HiddenPixels estimate(area);
     double drawnPixels = 0.0, middlePixels = 0.0;
     for (size_t i = begin; i < end; ++i) {
         const ScreenItem& item = _frame[i];
         if (!item.bounds.overlaps(area)) continue;
         const PixelRect drawn = item.clip.intersect(area);
-        const Vec2 corners[4] = {
-            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.tl.vertices),
-            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.bl.vertices),
-            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.tr.vertices),
-            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.br.vertices)};
-        drawnPixels += coveredArea(corners, drawn);
+        Vec2 corners[4];
+        onTarget(item.quad, corners);
+        const double itemPixels = coveredArea(corners, drawn);
+        drawnPixels += itemPixels;
         // Only the built-in programs are known to give the texture's alpha (times the
         // colour's) and never to discard.
         GLProgramState* state = _frameRefs[i].state;
-        if (state != defaultState && state != _plainState) continue;
         const bool replacesAll = item.blend == BlendFunc::DISABLE;
         const Quad& q = item.quad;
         const bool alphaMixes =
             item.blend == BlendFunc::ALPHA_PREMULTIPLIED || item.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED;
         const bool opaqueColour =
             q.tl.colors.a == 255 && q.bl.colors.a == 255 && q.tr.colors.a == 255 && q.br.colors.a == 255;
-        if (!replacesAll && !(alphaMixes && opaqueColour)) continue;
         const Texture2D* texture = _frameRefs[i].texture;
         Quad& middle = middles[i - begin];
-        if (!solidMiddle(q, corners, replacesAll, texture->getSolidTexels(), texture->getPixelsWide(),
-                         texture->getPixelsHigh(), middle)) {
+        if ((state == defaultState || state == _plainState) &&
+            (replacesAll || (alphaMixes && opaqueColour)) &&
+            solidMiddle(q, corners, replacesAll, texture->getSolidTexels(), texture->getPixelsWide(),
+                        texture->getPixelsHigh(), middle)) {
+            Vec2 middleCorners[4];
+            onTarget(middle, middleCorners);
+            const double pixels = coveredArea(middleCorners, drawn);
+            middlePixels += pixels;
+            estimate.addMiddle(boundsOf(middleCorners, 4).intersect(drawn), pixels);
+        } else {
             middle = Quad{};
-            continue;
         }
-        const Vec2 middleCorners[4] = {
-            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, middle.tl.vertices),
-            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, middle.bl.vertices),
-            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, middle.tr.vertices),
-            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, middle.br.vertices)};
-        middlePixels += coveredArea(middleCorners, drawn);
+        estimate.addDraw(item.bounds.intersect(drawn), itemPixels);
     }
-    // Depths cost a pass over the middles and a test at every pixel drawn after: they pay
-    // where draws pile up over solid ones.
-    const double areaPixels = static_cast<double>(area.area());
-    return drawnPixels >= kDepthMinOverdraw * areaPixels && middlePixels >= kDepthMinMiddles * areaPixels;
+    // Depths cost a pass over the middles, a test at every pixel drawn after and a clear:
+    // they pay where the middles hide more than that.
+    const double cost = kMiddleCost * middlePixels + kDepthTestCost * drawnPixels +
+                        kDepthClearCost * static_cast<double>(area.area());
+    return middlePixels > 0.0 && estimate.hidden() > cost;
 }
 
-bool Renderer::topTakesDepth() {
+bool Renderer::topTakesDepth(const PixelRect& area) {
     const Target& top = _targets.back();
     const float* m = top.projection.m;
     // z must move nothing but z, and w must stay 1.
@@ -851,7 +860,7 @@ bool Renderer::topTakesDepth() {
         !depthOnlyState())
         return false;
     flush();
-    const bool cleared = owner->clearDepthForOrdering();
+    const bool cleared = owner->clearDepthForOrdering(area);
     activateTop();
     return cleared;
 }

@@ -205,8 +205,8 @@ private:
     void drawHidingUnderSolids(size_t begin, size_t end, const PixelRect& area,
                                const std::vector<Quad>& middles);
     // True when the top target can draw with depths: a projection that keeps z apart from
-    // x and y, and a depth buffer of the renderer's own attached to its framebuffer.
-    bool topTakesDepth();
+    // x and y, and a render target with a depth buffer, its `area` cleared to the far end.
+    bool topTakesDepth(const PixelRect& area);
     // The z that lands on `windowDepth` (0 near to 1 far) under the top target's projection.
     float zForDepth(float windowDepth)
         const;  // True when the item sets every pixel of the top target whatever was there.

@@ -9,6 +9,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/HiddenPixels.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/SolidTexels.h"
@@ -287,17 +288,21 @@ protected:
         EngineTest::TearDown();
     }
 
+    static std::vector<unsigned char> screen() {
+        engine::Image* shot = engine::Renderer::getInstance()->readScreen(
+            0, 0, GLTestEnvironment::kFrameWidth, GLTestEnvironment::kFrameHeight);
+        EXPECT_NE(shot, nullptr);
+        if (!shot) return {};
+        return std::vector<unsigned char>(shot->getData(), shot->getData() + shot->getDataLen());
+    }
+
     // The frame drawn whole from its items, the kept base picture made again too.
-    std::vector<unsigned char> screenDrawnWhole(bool hides) {
+    static std::vector<unsigned char> screenDrawnWhole(bool hides) {
         engine::Renderer* renderer = engine::Renderer::getInstance();
         renderer->setHidesUnderSolids(hides);
         renderer->forgetBase();
         engine::Director::getInstance()->drawSceneWhole();
-        engine::Image* shot =
-            renderer->readScreen(0, 0, GLTestEnvironment::kFrameWidth, GLTestEnvironment::kFrameHeight);
-        EXPECT_NE(shot, nullptr);
-        if (!shot) return {};
-        return std::vector<unsigned char>(shot->getData(), shot->getData() + shot->getDataLen());
+        return screen();
     }
 };
 
@@ -318,10 +323,10 @@ TEST_F(HiddenUnderSolidsTest, EveryFrameHasThePixelsOfDrawingBackToFront) {
     engine::Texture2D* blue = disc(48, {60, 90, 240, 255});
     engine::Texture2D* opaque = stripes(40, 24, false);
     std::vector<engine::Sprite*> discs;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 120; ++i) {
         engine::Sprite* s = engine::Sprite::createWithTexture(i % 5 == 4 ? opaque : i % 2 ? blue : pink);
         s->setPosition(static_cast<float>(40 + (i * 97) % 560), static_cast<float>(60 + (i * 61) % 840));
-        s->setScale(0.6f + static_cast<float>(i % 7) * 0.35f);
+        s->setScale(1.2f + static_cast<float>(i % 7) * 0.45f);
         s->setRotation(static_cast<float>(i * 23));
         if (i % 11 == 3) s->setOpacity(200);
         if (i % 13 == 5) s->setColor({255, 120, 40});
@@ -362,20 +367,75 @@ TEST_F(HiddenUnderSolidsTest, EveryFrameHasThePixelsOfDrawingBackToFront) {
     top->setScale(3.f);
     scene()->addChild(top, 4);
 
-    for (int frame = 0; frame < 6; ++frame) {
-        for (size_t i = 0; i < discs.size(); ++i) {
+    // Every other frame only a few discs move, so the frame drawn in part hides in a
+    // corner of the screen too.
+    int partsHidden = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        const size_t moving = frame % 2 ? 3 : discs.size();
+        for (size_t i = 0; i < moving; ++i) {
             discs[i]->setRotation(discs[i]->getRotation() + static_cast<float>(7 + i % 5));
             discs[i]->setPosition(discs[i]->getPosition() + Vec2(static_cast<float>(i % 3) * 3.f, 2.f));
         }
         frames(1);
-        const std::vector<unsigned char> hidden = screenDrawnWhole(true);
-        const unsigned ordered = renderer->depthOrderedItemsLastFrame();
+        const std::vector<unsigned char> partly = screen();
+        const unsigned orderedInPart = renderer->depthOrderedItemsLastFrame();
         const std::vector<unsigned char> backToFront = screenDrawnWhole(false);
-        ASSERT_GT(ordered, 0u) << "frame " << frame << ": nothing was drawn with depths";
         EXPECT_EQ(renderer->depthOrderedItemsLastFrame(), 0u);
+        const std::vector<unsigned char> hidden = screenDrawnWhole(true);
+        ASSERT_GT(renderer->depthOrderedItemsLastFrame(), 0u) << "frame " << frame << ": nothing was hidden";
+        if (frame > 0) partsHidden += orderedInPart > 0 ? 1 : 0;
         ASSERT_EQ(hidden.size(), backToFront.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < hidden.size(); ++i) differing += hidden[i] != backToFront[i];
+        ASSERT_EQ(partly.size(), backToFront.size());
+        size_t differing = 0, differingInPart = 0;
+        for (size_t i = 0; i < hidden.size(); ++i) {
+            differing += hidden[i] != backToFront[i];
+            differingInPart += partly[i] != backToFront[i];
+        }
         ASSERT_EQ(differing, 0u) << "frame " << frame;
+        ASSERT_EQ(differingInPart, 0u) << "frame " << frame << " drawn in part";
+    }
+    EXPECT_GT(partsHidden, 0) << "no frame drawn in part hid anything";
+}
+
+// What the middles hide: the pixels drawn before them under them, each pixel once.
+TEST(HiddenPixels, AMiddleHidesWhatWasDrawnBeforeItUnderItOnce) {
+    const PixelRect area{0, 0, 320, 320};
+    const PixelRect left{0, 0, 160, 320}, quarter{0, 0, 160, 160}, outside{400, 0, 100, 100};
+    const double whole = 320.0 * 320.0, half = whole / 2, fourth = whole / 4;
+    struct Step {
+        bool middle;
+        PixelRect bounds;
+        double pixels;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        double hidden;
+    };
+    const std::vector<Case> cases = {
+        {"a middle at the bottom hides nothing", {{true, area, whole}, {false, area, whole}}, 0.0},
+        {"over a backdrop", {{false, area, whole}, {true, left, half}, {false, left, half}}, half},
+        {"under a backdrop", {{true, left, half}, {false, left, half}, {false, area, whole}}, 0.0},
+        {"two middles over one backdrop hide it once, and the lower draw",
+         {{false, area, whole},
+          {true, left, half},
+          {false, left, half},
+          {true, left, half},
+          {false, left, half}},
+         whole},
+        {"a smaller middle hides only its part", {{false, area, whole}, {true, quarter, fourth}}, fourth},
+        {"outside the area counts for nothing", {{false, outside, 1e4}, {true, outside, 1e4}}, 0.0},
+        {"a draw spreads its pixels over its bounds", {{false, area, half}, {true, left, half}}, fourth},
+    };
+    for (const Case& c : cases) {
+        engine::HiddenPixels estimate(area);
+        for (const Step& step : c.steps) {
+            if (step.middle) {
+                estimate.addMiddle(step.bounds, step.pixels);
+            } else {
+                estimate.addDraw(step.bounds, step.pixels);
+            }
+        }
+        EXPECT_NEAR(estimate.hidden(), c.hidden, 1.0) << c.name;
     }
 }
