@@ -74,6 +74,7 @@ bool Make::init() {
     }
     initLoadBg("bg/bg_spa.jpg");
     addBelowCloseUp("make/outfit_below.png");
+    addHairBelowCloseUp(UserManager::getInstance()->getModelid());
 
     _modelLayer = engine::Layer::create();
     addChild(_modelLayer);

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventListenerKeyboard.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/UserDefault.h"
@@ -114,6 +115,18 @@ void ParentScene::addBelowCloseUp(const std::string& path) {
     const float height = below->getContentSize().height;
     if (height > 0.f && band > height) below->setScale(band / height);
     addChild(below, 0);
+}
+
+void ParentScene::addHairBelowCloseUp(int modelId) {
+    if (!(ZRVisibleRect::getDesignOffset().y > 0.f)) return;
+    const std::string path = "closeup/" + std::to_string(modelId) + "/hair_below.png";
+    // Only hair long enough to pass the close-up's edge has a picture.
+    if (!engine::FileUtils::getInstance()->isFileExist(path)) return;
+    engine::Sprite* hair = engine::Sprite::create(path);
+    if (!hair) return;
+    hair->setAnchorPoint(engine::Vec2(0.5f, 1.f));
+    ZRVisibleRect::setPosition(hair, engine::Vec2(ZRVisibleRect::getDesignSize().width / 2.f, 0.f));
+    addChild(hair, 0);
 }
 
 void ParentScene::dialogOk(int type) {

@@ -58,6 +58,10 @@ public:
     // the close-up's clothes carried on down to the counter. Call it before adding the
     // princess so she lies over it.
     void addBelowCloseUp(const std::string& path);
+    // The same band's hair of princess `modelId`, where hers hangs on past the close-up's
+    // lower edge (a braid, long locks), over the clothes there and under the counter, at its
+    // own size so that it meets the hair above it. Nothing for shorter hair.
+    void addHairBelowCloseUp(int modelId);
     // Hooks of the buttons; they do nothing here.
     virtual void backAction() {}
     virtual void nextAction() {}

@@ -81,6 +81,7 @@ bool Spa::init() {
 
     initLoadBg("bg/bg_spa.jpg");
     addBelowCloseUp("spa/towel_below.png");
+    addHairBelowCloseUp(UserManager::getInstance()->getModelid());
 
     _modelLayer = engine::Layer::create();
     addChild(_modelLayer);

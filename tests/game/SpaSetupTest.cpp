@@ -10,7 +10,11 @@
 #include "Scene/Spa.h"
 #include "SpaTestKit.h"
 #include "Utils/UserManager.h"
+#include "Utils/ZRVisibleRect.h"
+#include "engine/GLTestEnvironment.h"
+#include "engine/base/FileUtils.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace {
@@ -139,4 +143,55 @@ TEST_F(SpaTest, ADamagedPageNumberLaysOutAtMostTwentyPages) {
         lines += entry["message"].get<std::string>().find("1000000 tool pages") != std::string::npos;
     }
     EXPECT_EQ(lines, 1);
+}
+
+// On a phone taller than the design area, hair that hangs past the close-up's lower edge (her
+// braid, long locks) carries on below it, over the towel and at its own size, so that it
+// meets the hair above it column for column; shorter hair has nothing there.
+TEST_F(SpaTest, OnATallPhoneLongHairCarriesOnBelowTheCloseUp) {
+    ZRVisibleRect::setupVisibleRect(engine::Size(720.f, 1600.f), engine::Size(640.f, 960.f));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const struct {
+        int princess;
+        bool longHair;
+    } cases[] = {{1, true}, {2, false}, {3, true}, {4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("princess " + std::to_string(c.princess));
+        UserManager::getInstance()->setModelid(c.princess);
+        ASSERT_TRUE(openSpa());
+        const std::string below = "closeup/" + std::to_string(c.princess) + "/hair_below.png";
+        ASSERT_EQ(files->isFileExist(below), c.longHair);
+        const engine::Sprite* hair = nullptr;
+        engine::Texture2D* picture =
+            c.longHair ? engine::TextureCache::getInstance()->addImage(below) : nullptr;
+        for (engine::Node* child : _spa->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && picture && sprite->getTexture() == picture) hair = sprite;
+        }
+        if (!c.longHair) continue;
+        ASSERT_NE(hair, nullptr);
+        EXPECT_EQ(hair->getAnchorPoint(), engine::Vec2(0.5f, 1.f));
+        EXPECT_EQ(hair->getPosition(), ZRVisibleRect::getPosition(320.f, 0.f));
+        EXPECT_EQ(hair->getScale(), 1.f);
+        EXPECT_GE(hair->getContentSize().height, ZRVisibleRect::getDesignOffset().y)
+            << "reaches the screen's bottom";
+
+        // The close-up's bottom row and the top row of the picture below it show hair in the
+        // same columns.
+        engine::Image* above = engine::Image::create();
+        engine::Image* under = engine::Image::create();
+        ASSERT_TRUE(above->initWithFile(
+            files->fullPathForFilename("spa2/model/" + std::to_string(c.princess) + "/hair.png")));
+        ASSERT_TRUE(under->initWithFile(files->fullPathForFilename(below)));
+        ASSERT_EQ(above->getWidth(), under->getWidth());
+        int hairColumns = 0, mismatched = 0;
+        for (int x = 0; x < above->getWidth(); ++x) {
+            const bool hairAbove = gltest::pixelAt(above, x, above->getHeight() - 1).a > 128;
+            const bool hairUnder = gltest::pixelAt(under, x, 0).a > 128;
+            hairColumns += hairAbove;
+            mismatched += hairAbove != hairUnder;
+        }
+        EXPECT_GT(hairColumns, 40);
+        EXPECT_LE(mismatched, 4);
+    }
 }

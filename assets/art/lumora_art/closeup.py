@@ -63,6 +63,23 @@ def outfit_below(reg, path_, fabric):
     reg.add(path_, s)
 
 
+# Her hair where it hangs on past the close-up's lower edge (a braid, long locks), for screens
+# taller than the design area: as wide as the close-up, its top edge at the close-up's lower
+# edge, deeper than the tallest phone's band so that it is never grown to fill one (which would
+# pull it off the hair it carries on); the counter covers its end. Only a princess whose hair
+# reaches that far has one.
+HAIR_BELOW_H = 240
+
+
+def hair_below(reg, n, m):
+    if not P.hair_passes(m, 960):
+        return
+    cx, _, w, _ = WINDOWS["full"]
+    s = Svg(w, HAIR_BELOW_H, view=(cx - w / 2, 960, w, HAIR_BELOW_H))
+    s.add(P.hair(s, m, "make"))
+    reg.add(f"closeup/{n}/hair_below.png", s)
+
+
 # ----- Spa pictures -----------------------------------------------------------------------------
 
 # The expressions each face bone can show after its neutral picture (display 0): the

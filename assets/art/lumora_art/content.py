@@ -47,6 +47,7 @@ SPA_TARGETS = {"dirt": "prefill", "pimple": "prefill", "foam": "face", "mask": "
 def spa(reg, db, out):
     for n, m in princess.MODELS.items():
         closeup.spa_model(reg, n, m)
+        closeup.hair_below(reg, n, m)
     closeup.spa_effects(reg)
     bones = {name for name, _, _ in SPA_LAYERS}
     for r in rows(db, "select * from spa"):

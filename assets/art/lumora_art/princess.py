@@ -425,6 +425,16 @@ def _hair_parts(m, kind):
     return back, bangs, strands
 
 
+# How far down each style's back hair hangs (design y, y down): the bun's curls end by the jaw,
+# the waves, the braid and the straight locks run on to the dress figure's waist.
+HAIR_ENDS = {1: 1650, 2: 670, 3: 1660, 4: 1650}
+
+
+def hair_passes(m, y):
+    """True when her back hair reaches below design y `y`."""
+    return HAIR_ENDS[m["style"]] > y
+
+
 def hair(s, m, kind="make", sw=3.0, body_mask=None):
     """Her hair. kind "make" and "dress" wear it loose; "spa" wraps a towel band over the bangs.
     Every part of the back hair is filled on its own, so where two parts overlap the hair stays
