@@ -1,14 +1,15 @@
-# Unity builds for the engine's modules and the game: a library compiles as unity files
-# of up to eight of its sources each (CMake's batches, in the order of the folders), so
-# the big headers (the standard library, JSON, SDL) are read once a batch instead of once
-# a source; that halves the library's compile time in each of the three trees (desktop,
-# sanitized, browser). The names local to a file must then differ from those of the
-# other files of its batch: a file that cannot have that is named in ALONE and compiles
-# by itself. -DLUMORA_UNITY_BUILD=OFF compiles every source alone (for a look at what a
-# file includes: in a unity file it also sees what the files before it included).
+# Unity builds for the engine's modules, the game and the desktop host: a target compiles
+# as unity files of up to eight of its sources each (CMake's batches, in the order of the
+# folders), so the big headers (the standard library, JSON, SDL) are read once a batch
+# instead of once a source; that halves the target's compile time in each of the three
+# trees (desktop, sanitized, browser). The names local to a file must then differ from
+# those of the other files of its batch: a file that cannot have that is named in ALONE
+# and compiles by itself. (The test programs group their files by name instead, see
+# tests/CMakeLists.txt.) -DLUMORA_UNITY_BUILD=OFF compiles every source alone (for a look
+# at what a file includes: in a unity file it also sees what the files before it included).
 #
 #   lumora_unity(TARGET [ALONE source ...])
-option(LUMORA_UNITY_BUILD "Compile the engine and the game as unity files" ON)
+option(LUMORA_UNITY_BUILD "Compile the engine, the game, the host and the tests as unity files" ON)
 
 function(lumora_unity target)
   if(NOT LUMORA_UNITY_BUILD)
