@@ -10,10 +10,12 @@ read -r -a sources < "$here/${name}_fuzz.sources"
 paths=()
 for s in "${sources[@]}"; do paths+=("$root/$s"); done
 binary="$out/${name}_fuzz"
-# A short run (CI's) spends its time compiling, which -O0 halves; a long one spends it
-# fuzzing, where -O1 runs up to five times the inputs a second (the armature parser).
-opt=-O1
-[ "$runs" -le 20000 ] && opt=-O0
+# A short run (CI's) spends its time compiling, which -O0 halves and line tables alone (all
+# a crash's stack needs) cut by a sixth; a long one spends it fuzzing, where -O1 runs up to
+# five times the inputs a second (the armature parser).
+opt="-O1 -g"
+[ "$runs" -le 20000 ] && opt="-O0 -g1"
+read -r -a levels <<< "$opt"
 # Every file the binary was made from, this script included; the binary is made again
 # only when one of them is newer than it, or gone, or it was made at another level.
 deps="$binary.deps"
@@ -26,7 +28,7 @@ up_to_date() {
 }
 if ! up_to_date; then
   flags=(-std=c++17 -I"$root" -I"$root/Classes")
-  clang++ "${flags[@]}" -g "$opt" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  clang++ "${flags[@]}" "${levels[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     "$here/${name}_fuzz.cpp" "${paths[@]}" -lpugixml -lsqlite3 -o "$binary"
   echo "$opt" > "$binary.opt"
   { clang++ "${flags[@]}" -MM "$here/${name}_fuzz.cpp" "${paths[@]}" | tr -d '\\' | tr ' ' '\n' | grep -v ':$'
