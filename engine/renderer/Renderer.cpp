@@ -339,18 +339,24 @@ void Renderer::showFrame(Texture2D* frame, const PixelRect& at, GLuint framebuff
     if (!frame || wide <= 0 || high <= 0) return;
     // Vertices straight in clip space; the frame's rows run bottom-up like the window's.
     pushTarget(framebuffer, wide, high, Mat4::identity());
+    auto clip = [wide, high](const PixelRect& r) {
+        return Rect(2.f * r.x / wide - 1.f, 2.f * r.y / high - 1.f, 2.f * r.w / wide, 2.f * r.h / high);
+    };
     const PixelRect whole{0, 0, wide, high};
-    if (at.intersect(whole).area() < whole.area()) {
-        if (GLProgramState* surround = _surround.stateFor(at, wide, high, pixelRatio)) {
-            addQuad(rectQuad(Rect(-1.f, -1.f, 2.f, 2.f), {255, 255, 255, 255}, true), nullptr, surround,
-                    BlendFunc::DISABLE);
-        } else {
-            clear(Color4F(0, 0, 0, 1));
+    const PixelRect shown = at.intersect(whole);
+    if (shown.area() < whole.area()) {
+        // Only the strips beside, above and below the frame: each pixel is drawn once.
+        const PixelRect strips[] = {{0, 0, shown.x, high},
+                                    {shown.right(), 0, wide - shown.right(), high},
+                                    {shown.x, 0, shown.w, shown.y},
+                                    {shown.x, shown.top(), shown.w, high - shown.top()}};
+        GLProgramState* surround = _surround.stateFor(at, wide, high, pixelRatio);
+        for (const PixelRect& strip : strips) {
+            if (strip.empty()) continue;
+            addQuad(rectQuad(clip(strip), {0, 0, 0, 255}, true), nullptr, surround, BlendFunc::DISABLE);
         }
     }
-    const float x = 2.f * at.x / wide - 1.f, y = 2.f * at.y / high - 1.f;
-    addQuad(rectQuad(Rect(x, y, 2.f * at.w / wide, 2.f * at.h / high), {255, 255, 255, 255}, true), frame,
-            nullptr, BlendFunc::DISABLE);
+    addQuad(rectQuad(clip(at), {255, 255, 255, 255}, true), frame, nullptr, BlendFunc::DISABLE);
     popTarget();
 }
 
