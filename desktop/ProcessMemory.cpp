@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/renderer/Image.h"
+#include "engine/renderer/RenderTarget.h"
 #include "engine/renderer/Texture2D.h"
 
 namespace {
@@ -52,7 +53,8 @@ ProcessMemory ProcessMemory::measure(bool withMappings) {
     m.heapInUse = static_cast<double>(heap.uordblks + heap.hblkhd) / kMegabyte;
     m.heapFree = static_cast<double>(heap.fordblks) / kMegabyte;
     m.textures = static_cast<double>(engine::Texture2D::pictureBytes()) / kMegabyte;
-    m.targets = static_cast<double>(engine::Texture2D::targetBytes()) / kMegabyte;
+    m.targets = static_cast<double>(engine::Texture2D::targetBytes() + engine::RenderTarget::depthBytes()) /
+                kMegabyte;
     m.pictures = static_cast<double>(engine::Image::liveBytes()) / kMegabyte;
     if (!withMappings) return m;
     std::ifstream smaps("/proc/self/smaps");

@@ -17,7 +17,8 @@ struct ProcessMemory {
     double heapInUse = 0;
     double heapFree = 0;
     // The engine's: GL objects of pictures and of render targets (the driver keeps
-    // these in its heap), and decoded pictures not yet freed.
+    // these in its heap; a target's depth buffer counts with it), and decoded pictures not
+    // yet freed.
     double textures = 0;
     double targets = 0;
     double pictures = 0;

@@ -19,6 +19,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
+#include "engine/renderer/PictureHeader.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -47,6 +48,12 @@ constexpr char kRefreshKey[] = "AlbumScene::refreshPageView";
 // What a frame shows of a 640 x 960 capture: 640 x 844.
 constexpr int kShownWidth = 640;
 constexpr int kShownHeight = 844;
+
+// The scale at which the part `shown` of a photo fills the frame's inner window.
+float frameScaleFor(const engine::Size& shown) {
+    if (shown.width <= 0.f || shown.height <= 0.f) return 1.f;
+    return std::min(kFrameInner.width / shown.width, kFrameInner.height / shown.height);
+}
 
 int photoIdOf(engine::Node* button) {
     return static_cast<int>(reinterpret_cast<intptr_t>(button->getUserData()));
@@ -214,16 +221,23 @@ void AlbumScene::addPicture(engine::Node* panel, const PendingSlot& slot, const 
         return;
     }
     // A freed id is given to the next photo: the file may be newer than a cached picture.
-    engine::TextureCache::getInstance()->removeTextureForKey(path);
-    engine::Sprite* photo = engine::Sprite::create(path);
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    cache->removeTextureForKey(path);
+    // Kept at the size its frame shows it, not at the size it was taken: a page holds
+    // two photos, and a capture of a whole screen is a whole screen of pixels.
+    int wide = 0, high = 0;
+    float shownScale = 1.f;
+    if (engine::readPictureSize(path, wide, high))
+        shownScale =
+            frameScaleFor(cropFor(engine::Size(static_cast<float>(wide), static_cast<float>(high))).size) *
+            ZRVisibleRect::getRealDesignScale();
+    engine::Sprite* photo = engine::Sprite::createWithTexture(cache->addImageShrunk(path, shownScale));
     if (!photo) return;
     photo->setTextureRect(cropFor(photo->getContentSize()));
     if (engine::Texture2D* texture = photo->getTexture()) texture->setAntiAliasTexParameters();
     photo->setPosition(at);
     photo->setRotation(slot.rotation);
-    const engine::Size shown = photo->getContentSize();
-    if (shown.width > 0.f && shown.height > 0.f)
-        photo->setScale(std::min(kFrameInner.width / shown.width, kFrameInner.height / shown.height));
+    photo->setScale(frameScaleFor(photo->getContentSize()));
     panel->addChild(photo, kPhotoZ);
 }
 

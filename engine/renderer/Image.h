@@ -31,6 +31,11 @@ public:
     bool initWithSize(int width, int height, bool premultiplied);
     // Turns the picture upside down in place (GL reads pixels back bottom row first).
     void flipRows();
+    // Shrinks the picture to width x height, each new pixel the average of the area of the
+    // old ones it covers (premultiply first where alpha varies, so clear texels add no
+    // colour). False, with the picture unchanged, for an empty picture or a size that is not
+    // positive or larger than the picture's.
+    bool shrinkTo(int width, int height);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }

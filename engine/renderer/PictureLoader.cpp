@@ -38,6 +38,15 @@ void PictureJob::run() {
     if (!file.read(reinterpret_cast<char*>(bytes.data()), size) ||
         !_image->initWithData(bytes.data(), bytes.size()))
         return;
+    if (_shrinkWidth > 0) {
+        // Averaged premultiplied, so clear texels lend no colour to their neighbours.
+        _image->premultiplyAlpha();
+        if (!_image->shrinkTo(_shrinkWidth, _shrinkHeight)) {
+            logError("IMAGE: %s is %d x %d, too small to shrink to %d x %d", _path.c_str(),
+                     _image->getWidth(), _image->getHeight(), _shrinkWidth, _shrinkHeight);
+            return;
+        }
+    }
     _decoded = true;
     opaque = _image->isOpaque();
     hasOutline =
@@ -102,12 +111,25 @@ std::shared_ptr<PictureJob> PictureLoader::load(const std::string& fullPath) {
         return job;
     }
     std::shared_ptr<PictureJob> job(new PictureJob(fullPath, Image::create(), *this));
+    queue(job);
+    return job;
+}
+
+std::shared_ptr<PictureJob> PictureLoader::loadShrunk(const std::string& fullPath, int width, int height) {
+    // A prefetched job is left alone: it decodes the picture at its own size.
+    std::shared_ptr<PictureJob> job(new PictureJob(fullPath, Image::create(), *this));
+    job->_shrinkWidth = width;
+    job->_shrinkHeight = height;
+    queue(job);
+    return job;
+}
+
+void PictureLoader::queue(const std::shared_ptr<PictureJob>& job) {
     if (_worker.joinable()) {
         std::lock_guard<std::mutex> lock(_mutex);
         _queue.push_back(job);
     }
     _changed.notify_all();
-    return job;
 }
 
 void PictureLoader::prefetch(const std::string& fullPath) {

@@ -53,7 +53,9 @@ private:
     void run();
 
     std::string _path;
-    Image* _image;  // retained; released on the main thread, null once released
+    Image* _image;         // retained; released on the main thread, null once released
+    int _shrinkWidth = 0;  // the size the picture is shrunk to; 0: kept at its own
+    int _shrinkHeight = 0;
     bool _decoded = false;
     State _state = State::Queued;
     PictureLoader& _loader;
@@ -70,6 +72,10 @@ public:
     // Queues the file at `fullPath` (already resolved), or hands over the job prefetch()
     // queued for it. Main thread only; never null.
     std::shared_ptr<PictureJob> load(const std::string& fullPath);
+    // Queues the file at `fullPath`, to be shrunk to width x height once decoded (see
+    // Image::shrinkTo); a picture of another size than the one shrunk from fails. Main
+    // thread only; never null.
+    std::shared_ptr<PictureJob> loadShrunk(const std::string& fullPath, int width, int height);
     // Queues the file at `fullPath` before anything asks for it (at launch, while the GL
     // context is made); the next load() of that path takes the job over. Main thread only.
     void prefetch(const std::string& fullPath);
@@ -88,6 +94,7 @@ private:
     friend class PictureJob;
     PictureLoader();
     void work();
+    void queue(const std::shared_ptr<PictureJob>& job);
 
     std::mutex _mutex;
     std::condition_variable _changed;

@@ -16,6 +16,8 @@ namespace {
 constexpr int kDepthSteps = 65535;
 constexpr int kDepthStride = 2;
 
+size_t gDepthBytes = 0;
+
 std::unordered_map<GLuint, RenderTarget*>& targetsByFramebuffer() {
     static std::unordered_map<GLuint, RenderTarget*> targets;
     return targets;
@@ -32,6 +34,16 @@ void RenderTarget::forgetFramebuffer() {
     auto& targets = targetsByFramebuffer();
     const auto found = targets.find(_framebuffer.get());
     if (found != targets.end() && found->second == this) targets.erase(found);
+}
+
+size_t RenderTarget::depthBytes() {
+    return gDepthBytes;
+}
+
+void RenderTarget::countDepth(bool held) {
+    const size_t bytes = held ? static_cast<size_t>(_pixelsWide) * _pixelsHigh * 2 : 0;
+    gDepthBytes = gDepthBytes - _depthBytes + bytes;
+    _depthBytes = bytes;
 }
 
 RenderTarget* RenderTarget::create(int pixelsWide, int pixelsHigh, float contentScale) {
@@ -58,6 +70,7 @@ RenderTarget::~RenderTarget() {
     if (_singleWrites) endSingleWrites();
     if (_begun) end();
     forgetFramebuffer();
+    countDepth(false);
     releaseAndNull(_texture);
 }
 
@@ -120,12 +133,14 @@ bool RenderTarget::makeDepthBuffer() {
     if (status != GL_FRAMEBUFFER_COMPLETE || !checkGLError("RenderTarget depth")) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
         _depth.reset();
+        countDepth(false);
         logError(
             "RENDERER: no depth buffer for a %d x %d render target (0x%04X); each draw shades its pixels",
             _pixelsWide, _pixelsHigh, status);
         return false;
     }
     _depthLevel = 0;
+    countDepth(true);
     return true;
 }
 
@@ -232,6 +247,7 @@ bool RenderTarget::recreateGL() {
     forgetFramebuffer();
     _framebuffer.abandon();
     _depth.abandon();
+    countDepth(false);
     _depthRefused = false;
     if (!_texture->reloadGL()) return false;
     return makeFramebuffer();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -74,6 +75,10 @@ public:
     // False (logged) when GL refuses.
     bool recreateGL();
 
+    // Bytes the depth buffers of all render targets hold now (memory figures): 16 bits a
+    // pixel, which the texture's own count leaves out.
+    static size_t depthBytes();
+
 private:
     RenderTarget() = default;
     ~RenderTarget() override;
@@ -83,6 +88,8 @@ private:
     bool readInto(unsigned char* pixels);
     bool makeDepthBuffer();
     void forgetFramebuffer();
+    // Counts this target's depth buffer in depthBytes(), or takes it out.
+    void countDepth(bool held);
 
     GLRenderbuffer _depth;
     GLFramebuffer _framebuffer;
@@ -95,6 +102,7 @@ private:
     bool _begun = false;
     bool _singleWrites = false;
     bool _depthRefused = false;
+    size_t _depthBytes = 0;
     // The depth the next single-write window writes with, in 16-bit steps. Each window
     // writes below every earlier one, so it passes wherever they wrote; the buffer is
     // cleared when the steps run out.

@@ -277,8 +277,13 @@ bool Texture2D::reloadGL() {
     if (_keptImage) return upload(_keptImage);
     if (!_sourcePath.empty()) {
         Image* image = Image::create();
-        if (!image->initWithFile(_sourcePath) || image->getWidth() != _pixelsWide ||
-            image->getHeight() != _pixelsHigh) {
+        bool loaded = image->initWithFile(_sourcePath);
+        // A picture kept smaller than its file (TextureCache::addImageShrunk) is shrunk again.
+        if (loaded && image->getWidth() > _pixelsWide && image->getHeight() > _pixelsHigh) {
+            image->premultiplyAlpha();
+            loaded = image->shrinkTo(_pixelsWide, _pixelsHigh);
+        }
+        if (!loaded || image->getWidth() != _pixelsWide || image->getHeight() != _pixelsHigh) {
             logError("TEXTURE: cannot reload %s", _sourcePath.c_str());
             return false;
         }

@@ -1,5 +1,8 @@
 #include "engine/renderer/TextureCache.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/GLStateCache.h"
@@ -32,6 +35,10 @@ float TextureCache::contentScaleForPath(const std::string& relativePath, const s
 }
 
 Texture2D* TextureCache::addImage(const std::string& relativePath) {
+    return addImageShrunk(relativePath, 1.f);
+}
+
+Texture2D* TextureCache::addImageShrunk(const std::string& relativePath, float shownScale) {
     PictureWriter::instance().waitFor(relativePath);
     std::string full = FileUtils::getInstance()->fullPathForFilename(relativePath);
     if (full.empty()) {
@@ -44,13 +51,26 @@ Texture2D* TextureCache::addImage(const std::string& relativePath) {
     Texture2D* texture = nullptr;
     int w = 0, h = 0;
     if (readPictureSize(full, w, h)) {
-        texture = Texture2D::createLoading(PictureLoader::instance().load(full), w, h, scale);
+        const int shrunkW = shrunkSide(w, shownScale), shrunkH = shrunkSide(h, shownScale);
+        if (shrunkW < w && shrunkH < h) {
+            // The width keeps its size in points exactly, the height to within one of its pixels.
+            texture = Texture2D::createLoading(PictureLoader::instance().loadShrunk(full, shrunkW, shrunkH),
+                                               shrunkW, shrunkH, scale * shrunkW / w);
+        } else {
+            texture = Texture2D::createLoading(PictureLoader::instance().load(full), w, h, scale);
+        }
     } else {
         Image* image = Image::create();
         if (image->initWithFile(full)) {
             // Premultiplied in place, the picture goes to the GPU without another copy.
             image->premultiplyAlpha();
-            texture = Texture2D::createWithImage(image, scale);
+            const int wide = image->getWidth();
+            const int shrunkW = shrunkSide(wide, shownScale),
+                      shrunkH = shrunkSide(image->getHeight(), shownScale);
+            if (shrunkW < wide && shrunkH < image->getHeight() && image->shrinkTo(shrunkW, shrunkH))
+                texture = Texture2D::createWithImage(image, scale * shrunkW / wide);
+            else
+                texture = Texture2D::createWithImage(image, scale);
         }
     }
     if (!texture) {
@@ -60,6 +80,11 @@ Texture2D* TextureCache::addImage(const std::string& relativePath) {
     texture->retain();
     _textures[full] = texture;
     return texture;
+}
+
+int TextureCache::shrunkSide(int side, float shownScale) {
+    if (!(shownScale < 1.f)) return side;
+    return std::max(1, static_cast<int>(std::lround(side * static_cast<double>(shownScale))));
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {

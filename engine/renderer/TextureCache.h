@@ -22,6 +22,12 @@ public:
     // is broken; a picture whose body turns out broken is logged so and shown transparent.
     // Owned by the cache (retain to keep it).
     Texture2D* addImage(const std::string& relativePath);
+    // As addImage, for a picture never drawn larger than `shownScale` of its pixel size:
+    // below 1 it is kept shrunk to that scale (each texel the average of those it covers),
+    // its size in points what it would be whole (the height to within one of its pixels), so
+    // it is placed and cut as before with a fraction of the memory. Cached under the same key as by addImage:
+    // whichever asks first decides the size the picture is kept at.
+    Texture2D* addImageShrunk(const std::string& relativePath, float shownScale);
     // Starts decoding `relativePath` on the worker thread now, before any scene asks for it
     // (at launch, while the GL context is being made): addImage takes the decode over when
     // it asks before the next uploadDecoded. Needs no GL context.
@@ -58,6 +64,8 @@ private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
     static float contentScaleForPath(const std::string& relativePath, const std::string& fullPath);
+    // A side of `side` pixels shown at `shownScale`, at least one pixel; `side` from 1 up.
+    static int shrunkSide(int side, float shownScale);
 
     std::unordered_map<std::string, Texture2D*> _textures;
     Texture2D* _white = nullptr;

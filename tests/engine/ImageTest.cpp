@@ -160,3 +160,45 @@ TEST_F(ImageTest, PremultiplyAndOpacity) {
 }
 
 }  // namespace
+
+// Each pixel of a shrunk picture is the average of the area it covers, whole cells and
+// parts of cells alike; a size it cannot shrink to leaves the picture as it was.
+TEST_F(ImageTest, ShrinkAveragesTheAreaEachPixelCovers) {
+    const Color4B red{240, 0, 0, 255}, blue{0, 0, 240, 255}, clear{0, 0, 0, 0}, white{255, 255, 255, 255};
+    struct Case {
+        const char* what;
+        int w, h;
+        std::vector<Color4B> before;
+        int toW, toH;
+        std::vector<Color4B> after;
+    };
+    const Case cases[] = {
+        {"2 x 2 blocks", 4, 2, {red, red, blue, blue, red, red, blue, blue}, 2, 1, {red, blue}},
+        {"a third of a cell", 3, 1, {red, blue, white}, 2, 1, {{160, 0, 80, 255}, {170, 170, 250, 255}}},
+        {"one pixel of all", 2, 2, {white, clear, clear, white}, 1, 1, {{128, 128, 128, 128}}},
+        {"columns only",
+         2,
+         3,
+         {red, blue, red, blue, red, blue},
+         1,
+         3,
+         {{120, 0, 120, 255}, {120, 0, 120, 255}, {120, 0, 120, 255}}},
+    };
+    for (const Case& k : cases) {
+        Image* image = raw(k.w, k.h, k.before, true);
+        ASSERT_TRUE(image->shrinkTo(k.toW, k.toH)) << k.what;
+        ASSERT_EQ(image->getWidth(), k.toW) << k.what;
+        ASSERT_EQ(image->getHeight(), k.toH) << k.what;
+        EXPECT_EQ(image->getDataLen(), k.after.size() * 4) << k.what;
+        for (int y = 0; y < k.toH; ++y)
+            for (int x = 0; x < k.toW; ++x)
+                EXPECT_TRUE(colorNear(pixelAt(image, x, y), k.after[static_cast<size_t>(y * k.toW + x)], 1))
+                    << k.what << " at " << x << "," << y;
+    }
+    Image* image = raw(2, 2, {red, blue, red, blue}, true);
+    for (const auto& [w, h] : {std::pair{3, 2}, std::pair{2, 3}, std::pair{0, 1}, std::pair{1, -1}})
+        EXPECT_FALSE(image->shrinkTo(w, h)) << w << " x " << h;
+    EXPECT_EQ(image->getWidth(), 2);
+    EXPECT_TRUE(colorNear(pixelAt(image, 1, 1), blue, 0));
+    EXPECT_FALSE(Image::create()->shrinkTo(1, 1)) << "empty picture";
+}

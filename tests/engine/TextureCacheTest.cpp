@@ -180,6 +180,37 @@ TEST_F(TextureCacheTest, ComingBackToTheForegroundRemakesTexturesOfALostContext)
     EXPECT_TRUE(colorNear(drawn(textures[2]), {255, 255, 255, 255}));
 }
 
+// A picture shown smaller than its pixels is kept at the size shown, covering the same
+// points; shown at its size or larger it is kept whole.
+TEST_F(TextureCacheTest, ShrunkPicturesKeepTheirSizeInPoints) {
+    files->setSearchPaths({"sd/"});
+    writePicture("sd/wide.png", 8, 4, {40, 160, 80, 255});
+    struct Case {
+        float shownScale;
+        int pixelsWide, pixelsHigh;
+    } cases[] = {{0.5f, 4, 2}, {0.2f, 2, 1}, {0.01f, 1, 1}, {1.f, 8, 4}, {1.5f, 8, 4}};
+    TextureCache* cache = TextureCache::getInstance();
+    for (const Case& c : cases) {
+        cache->removeTextureForKey("wide.png");
+        Texture2D* texture = cache->addImageShrunk("wide.png", c.shownScale);
+        ASSERT_NE(texture, nullptr) << c.shownScale;
+        EXPECT_EQ(texture->getPixelsWide(), c.pixelsWide) << c.shownScale;
+        EXPECT_EQ(texture->getPixelsHigh(), c.pixelsHigh) << c.shownScale;
+        EXPECT_FLOAT_EQ(texture->getContentSize().width, 8.f) << c.shownScale;
+        // The height to within one of its pixels.
+        EXPECT_NEAR(texture->getContentSize().height, 4.f, 1.f / texture->getContentScale()) << c.shownScale;
+        EXPECT_TRUE(colorNear(drawn(texture), {40, 160, 80, 255})) << c.shownScale;
+    }
+    // The same key, whoever asks: the size the first asked for stays.
+    cache->removeTextureForKey("wide.png");
+    Texture2D* shrunk = cache->addImageShrunk("wide.png", 0.5f);
+    EXPECT_EQ(cache->addImage("wide.png"), shrunk);
+    // Made again after a lost context, it is shrunk again.
+    ASSERT_TRUE(shrunk->reloadGL());
+    EXPECT_EQ(shrunk->getPixelsWide(), 4);
+    EXPECT_TRUE(colorNear(drawn(shrunk), {40, 160, 80, 255}));
+}
+
 TEST_F(TextureCacheTest, UploadPremultipliesStraightAlpha) {
     Texture2D* translucent = gltest::texture(1, 1, {{200, 100, 0, 128}}, false);
     EXPECT_FALSE(translucent->isOpaque());
