@@ -15,7 +15,6 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
-#include "engine/platform/Application.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/PictureLoader.h"
 #include "engine/renderer/PictureWriter.h"
@@ -204,14 +203,14 @@ void Soak::backKey() {
 
 void Soak::backgroundTrip() {
     _doing = "background trip";
-    engine::Application* app = engine::Application::getInstance();
     engine::Director* director = engine::Director::getInstance();
     // Sometimes the app leaves with a finger still down, as when a call comes in.
     bool fingerDown = chance() < 0.3f;
     if (fingerDown) director->injectTouch(TouchPhase::Began, anywhere());
-    app->applicationDidEnterBackground();
+    // As the desktop window goes when minimised: its GL context stays.
+    director->injectBackground(false);
     frames(between(1, 5));
-    app->applicationWillEnterForeground();
+    director->injectForeground();
     if (fingerDown) director->injectTouch(TouchPhase::Ended, anywhere());
     frame();
 }

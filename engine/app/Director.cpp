@@ -78,7 +78,7 @@ void Director::setOpenGLView(GLView* view) {
     InputHandler input;
     input.touch = [this](TouchPhase phase, Vec2 world) { injectTouch(phase, world); };
     input.key = [this](int keyCode, bool pressed) { injectKey(keyCode, pressed); };
-    input.background = [this] { injectBackground(); };
+    input.background = [this](bool contextMayBeLost) { injectBackground(contextMayBeLost); };
     input.foreground = [this] { injectForeground(); };
     input.quit = [this] { end(); };
     _view->setInputHandler(input);
@@ -420,7 +420,8 @@ void Director::injectKey(int keyCode, bool pressed) {
     getEventDispatcher()->dispatchEvent(&event);
 }
 
-void Director::injectBackground() {
+void Director::injectBackground(bool contextMayBeLost) {
+    SceneServices::instance().setContextMayBeLost(contextMayBeLost);
     NotificationCenter::getInstance()->postNotification("event_come_to_background");
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
 }
@@ -429,7 +430,9 @@ void Director::injectForeground() {
     // Pictures come back before anything draws again: the system may have taken the GL
     // context while the app was away.
     TextureCache* textures = TextureCache::getInstance();
-    if (textures->isContextLost()) {
+    const bool lost = textures->isContextLost();
+    SceneServices::instance().setContextLost(lost);
+    if (lost) {
         const int failed = textures->reloadAllTextures();
         if (failed > 0)
             logError("VIEW: the GL context was lost; %d textures could not be made again", failed);

@@ -113,8 +113,9 @@ public:
     void injectKey(int keyCode, bool pressed);
     // The app going to the background and coming back: the "event_come_to_background"
     // / "event_come_to_foreground" notifications and the Application's reactions. When
-    // the GL context was lost meanwhile, the cached textures are made again first.
-    void injectBackground();
+    // the GL context was lost meanwhile, the cached textures are made again first. Render
+    // textures keep a copy of their pixels only where `contextMayBeLost`.
+    void injectBackground(bool contextMayBeLost = true);
     void injectForeground();
 
     // Called by a TransitionFade when it has finished.

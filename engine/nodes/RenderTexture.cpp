@@ -39,9 +39,19 @@ bool RenderTexture::initWithSize(int width, int height) {
     _sprite->setFlippedY(true);
     NotificationCenter* center = NotificationCenter::getInstance();
     center->addObserver(
-        this, [this](Ref*) { _target->preserveContent(); }, kBackground);
+        this,
+        [this](Ref*) {
+            // A context that stays keeps the pixels itself: a copy would only take memory.
+            if (SceneServices::instance().contextMayBeLost()) _target->preserveContent();
+        },
+        kBackground);
     center->addObserver(
-        this, [this](Ref*) { _target->restoreContent(); }, kForeground);
+        this,
+        [this](Ref*) {
+            if (SceneServices::instance().isContextLost() && !_target->recreateGL()) return;
+            _target->restoreContent();
+        },
+        kForeground);
     return true;
 }
 

@@ -15,7 +15,8 @@ class Sprite;
 // end() lands in the canvas (its world space is its size in points, origin at the
 // bottom-left), and the node draws the canvas through its sprite, whose picture is
 // centred on the node's origin. The canvas survives the app going to the background:
-// it is kept on "event_come_to_background" and put back on "event_come_to_foreground"
+// where the GL context may be lost meanwhile it is kept on "event_come_to_background" and
+// put back, in GL objects made again if the context was lost, on "event_come_to_foreground"
 // (this node is the observer target, for NotificationCenter::removeObserver).
 class RenderTexture : public Node {
 public:

@@ -46,6 +46,14 @@ public:
     float getRenderScale() const { return _host ? _host->getRenderScale() : 1.f; }
     Scene* getRunningScene() const { return _host ? _host->getRunningScene() : nullptr; }
 
+    // Whether the system may take the GL context while the app is in the background (set as
+    // it goes there), and whether it did (set as it comes back): render textures keep a copy
+    // of their pixels only for the first and make their GL objects again for the second.
+    void setContextMayBeLost(bool may) { _contextMayBeLost = may; }
+    bool contextMayBeLost() const { return _contextMayBeLost; }
+    void setContextLost(bool lost) { _contextLost = lost; }
+    bool isContextLost() const { return _contextLost; }
+
     SceneServices(const SceneServices&) = delete;
     SceneServices& operator=(const SceneServices&) = delete;
 
@@ -56,6 +64,8 @@ private:
     EventDispatcher _eventDispatcher;
     float _contentScale = 1.f;
     SceneHost* _host = nullptr;
+    bool _contextMayBeLost = true;
+    bool _contextLost = false;
 };
 
 }  // namespace engine

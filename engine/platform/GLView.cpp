@@ -158,7 +158,8 @@ void GLView::handleWindowEvent(int event) {
             }
             if (!_inBackground) {
                 _inBackground = true;
-                if (_input.background) _input.background();
+                // A desktop window keeps its context while it is minimised or hidden.
+                if (_input.background) _input.background(false);
             }
             break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -226,7 +227,8 @@ void GLView::pollEvents() {
             case SDL_APP_WILLENTERBACKGROUND:
                 if (!_inBackground) {
                     _inBackground = true;
-                    if (_input.background) _input.background();
+                    // A phone's system may take the context of an app it sends away.
+                    if (_input.background) _input.background(true);
                 }
                 break;
             case SDL_APP_DIDENTERFOREGROUND:

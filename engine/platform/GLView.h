@@ -29,7 +29,9 @@ enum class ResolutionPolicy {
 struct InputHandler {
     std::function<void(TouchPhase phase, Vec2 world)> touch;
     std::function<void(int keyCode, bool pressed)> key;
-    std::function<void()> background, foreground, quit;
+    // Going to the background says whether the system may take the GL context meanwhile.
+    std::function<void(bool contextMayBeLost)> background;
+    std::function<void()> foreground, quit;
 };
 
 // The window (or an offscreen surface; in a browser, the page's canvas with WebGL 1

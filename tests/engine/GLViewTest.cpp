@@ -132,7 +132,9 @@ TEST_F(GLViewTest, SdlEventsBecomeTouchesKeysAndLifecycleCalls) {
     input.key = [&](int code, bool pressed) {
         calls.push_back("key " + std::to_string(code) + (pressed ? " down" : " up"));
     };
-    input.background = [&] { calls.push_back("background"); };
+    input.background = [&](bool contextMayBeLost) {
+        calls.push_back(contextMayBeLost ? "background, context at risk" : "background");
+    };
     input.foreground = [&] { calls.push_back("foreground"); };
     input.quit = [&] { calls.push_back("quit"); };
     view->setInputHandler(input);
@@ -182,6 +184,11 @@ TEST_F(GLViewTest, SdlEventsBecomeTouchesKeysAndLifecycleCalls) {
     window(SDL_WINDOWEVENT_HIDDEN);
     window(SDL_WINDOWEVENT_RESTORED);
     window(SDL_WINDOWEVENT_SHOWN);
+    for (Uint32 type : {SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND}) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
     window(SDL_WINDOWEVENT_CLOSE);
     view->pollEvents();
 
@@ -196,6 +203,8 @@ TEST_F(GLViewTest, SdlEventsBecomeTouchesKeysAndLifecycleCalls) {
         "touch began 0,960",
         "touch cancelled 0,960",
         "background",
+        "foreground",
+        "background, context at risk",
         "foreground",
         "quit",
     };

@@ -10,9 +10,11 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/SceneHost.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/PictureWriter.h"
+#include "engine/renderer/RenderTarget.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -165,13 +167,39 @@ TEST_F(RenderTextureTest, SavingLaterWhereNoFileCanGoTellsSoOnTheMainThread) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "missing"));
 }
 
-TEST_F(RenderTextureTest, KeepsItsPixelsAcrossBackgroundAndForeground) {
-    RenderTexture* canvas = paintedCanvas();
-    NotificationCenter::getInstance()->postNotification("event_come_to_background");
-    // What a lost context would leave behind.
-    canvas->clear(0.f, 0.f, 0.f, 0.f);
-    NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
-    expectQuadrants(canvas->newImage(), 4);
+// Where the context may go while the app is away, the canvas keeps a copy and comes back
+// with its pixels, in GL objects made again when the context went; where the context stays,
+// it keeps no copy, so a canvas cleared meanwhile stays clear.
+TEST_F(RenderTextureTest, KeepsItsPixelsAcrossBackgroundAndForegroundWhereTheContextMayGo) {
+    struct Case {
+        bool mayBeLost, lost, painted;
+    } cases[] = {{true, false, true}, {true, true, true}, {false, false, false}};
+    SceneServices& services = SceneServices::instance();
+    NotificationCenter* center = NotificationCenter::getInstance();
+    for (const Case& c : cases) {
+        RenderTexture* canvas = paintedCanvas();
+        services.setContextMayBeLost(c.mayBeLost);
+        center->postNotification("event_come_to_background");
+        if (c.lost) {
+            // What a lost context leaves behind: names that no longer name anything.
+            GLuint texture = canvas->getSprite()->getTexture()->getName();
+            GLuint framebuffer = canvas->getRenderTarget()->getFramebuffer();
+            glDeleteFramebuffers(1, &framebuffer);
+            glDeleteTextures(1, &texture);
+        } else {
+            canvas->clear(0.f, 0.f, 0.f, 0.f);
+        }
+        services.setContextLost(c.lost);
+        center->postNotification("event_come_to_foreground");
+        services.setContextMayBeLost(true);
+        services.setContextLost(false);
+        Image* image = canvas->newImage();
+        ASSERT_NE(image, nullptr);
+        if (c.painted)
+            expectQuadrants(image, 4);
+        else
+            EXPECT_TRUE(colorNear(pixelAt(image, 1, 1), {0, 0, 0, 0}, 0)) << "no copy to put back";
+    }
 }
 
 TEST_F(RenderTextureTest, ContentScaleFactorMultipliesThePixels) {

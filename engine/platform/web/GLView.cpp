@@ -248,7 +248,8 @@ void GLView::handleWindowEvent(int event) {
         }
         if (!_inBackground) {
             _inBackground = true;
-            if (_input.background) _input.background();
+            // A hidden page keeps its context; one the browser takes asks for a reload.
+            if (_input.background) _input.background(false);
         }
     } else if (event == kPageShown) {
         if (_inBackground) {
