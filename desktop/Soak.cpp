@@ -4,10 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/Director.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/nodes/EventDispatcher.h"
@@ -248,19 +251,38 @@ void Soak::notePeak() {
 
 // The frame on screen, drawn only where it changed, must equal the same frame drawn whole.
 void Soak::checkRedraw() {
-    engine::Renderer* renderer = engine::Renderer::getInstance();
-    const int w = renderer->screenPixelsWide(), h = renderer->screenPixelsHigh();
-    engine::Image* partly = renderer->readScreen(0, 0, w, h);
+    const std::vector<size_t> partly = screenRowHashes();
     engine::Director::getInstance()->drawSceneWhole();
-    engine::Image* whole = renderer->readScreen(0, 0, w, h);
-    if (!partly || !whole) return;
+    const std::vector<size_t> whole = screenRowHashes();
+    if (partly.empty() || partly.size() != whole.size()) return;
     long differing = 0;
-    for (size_t i = 0; i < partly->getDataLen(); ++i)
-        differing += partly->getData()[i] != whole->getData()[i];
+    for (size_t i = 0; i < partly.size(); ++i) differing += partly[i] != whole[i];
     if (differing > 0) {
-        std::printf("SOAK: redraw differs from the whole frame: %ld bytes, frame %lu, scene %s\n", differing,
+        std::printf("SOAK: redraw differs from the whole frame: %ld rows, frame %lu, scene %s\n", differing,
                     _frames, _scene.c_str());
     }
+}
+
+std::vector<size_t> Soak::screenRowHashes() {
+    // A strip at a time, each let go before the next: two whole screens held for the
+    // comparison would lift the resident set the soak measures by what the game never uses.
+    constexpr int kStripRows = 64;
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    const int w = renderer->screenPixelsWide(), h = renderer->screenPixelsHigh();
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    std::vector<size_t> rows;
+    rows.reserve(static_cast<size_t>(h));
+    for (int y = 0; y < h; y += kStripRows) {
+        const int high = std::min(kStripRows, h - y);
+        engine::Image* strip = renderer->readScreen(0, y, w, high);
+        if (!strip) return {};
+        const char* pixels = reinterpret_cast<const char*>(strip->getData());
+        for (int r = 0; r < high; ++r)
+            rows.push_back(std::hash<std::string_view>()(std::string_view(pixels + r * rowBytes, rowBytes)));
+        // Between frames only this check's own pictures wait in the pool.
+        engine::AutoreleasePool::instance().drain();
+    }
+    return rows;
 }
 
 void Soak::frames(int count) {

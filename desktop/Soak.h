@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ProcessMemory.h"
 #include "engine/math/Geometry.h"
@@ -53,6 +54,8 @@ private:
     // One frame; the scene shown is counted when it changes.
     void frame();
     void checkRedraw();
+    // A hash of each row of pixels on the screen.
+    std::vector<size_t> screenRowHashes();
     void frames(int count);
     // Input is ignored while scenes fade into each other: let the fade finish.
     void skipTransition();
