@@ -14,6 +14,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/nodes/VisibleRect.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GLView.h"
@@ -227,7 +228,13 @@ void Director::mainLoop() {
         if (++_frames == 1) PictureLoader::instance().yieldToFrames();
     }
     AutoreleasePool::instance().drain();
-    if (_sceneLeftIn > 0 && --_sceneLeftIn == 0 && _sceneLeft) _sceneLeft();
+    if (_sceneLeftIn > 0 && --_sceneLeftIn == 0) {
+        // The old scene is gone: the pictures only it showed leave the caches now. The new
+        // scene's own clean-up, as it entered, found them still in use.
+        SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        TextureCache::getInstance()->removeUnusedTextures();
+        if (_sceneLeft) _sceneLeft();
+    }
 }
 
 double Director::nextStep() {

@@ -55,8 +55,9 @@ public:
     // True while a scene transition runs; touches and keys are ignored then.
     bool isInTransition() const { return _transition != nullptr; }
     // Called at the end of the frame after the one in which a scene change finished (a
-    // fade's last frame), when the old scene is freed and the new one settled in: the host
-    // may give freed memory back then, in a quiet frame. Kept by reset(). Empty for none.
+    // fade's last frame), when the old scene is freed and the new one settled in, and the
+    // sprite frames and textures nobody uses have left their caches: the host may give freed
+    // memory back then, in a quiet frame. Kept by reset(). Empty for none.
     void setSceneLeftCallback(std::function<void()> callback) { _sceneLeft = std::move(callback); }
     // Trace name of the scene last put on screen (the incoming one during a fade).
     const std::string& getShownSceneName() const { return _shownSceneName; }

@@ -17,6 +17,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
 
 using namespace engine;
 
@@ -282,22 +283,35 @@ private:
 };
 
 // The host gives memory back when a scene has left: the callback comes once a change, at
-// the end of the frame after the one it finished in, with the old scene already freed.
+// the end of the frame after the one it finished in, with the old scene already freed and
+// the pictures only it showed out of the texture cache.
 TEST_F(DirectorTest, SceneLeftCallbackComesOnceTheOldSceneIsFreed) {
     Director* director = Director::getInstance();
+    TextureCache* cache = TextureCache::getInstance();
     std::vector<std::string> calls;
     bool oldFreed = false;
-    director->setSceneLeftCallback(
-        [&] { calls.push_back(std::to_string(frame()) + (oldFreed ? " freed" : " held")); });
+    director->setSceneLeftCallback([&] {
+        calls.push_back(std::to_string(frame()) + (oldFreed ? " freed" : " held") +
+                        (cache->getTextureForKey("old") ? ", old picture cached" : "") +
+                        (cache->getTextureForKey("new") ? "" : ", new picture gone"));
+    });
+    const auto cachedSprite = [cache](const char* key) {
+        Image* image = Image::create();
+        const unsigned char pixel[4] = {1, 2, 3, 255};
+        image->initWithRawData(pixel, 1, 1, false);
+        return Sprite::createWithTexture(cache->addImage(image, key));
+    };
     for (bool fade : {false, true}) {
         SCOPED_TRACE(fade ? "fade" : "at once");
         Scene* oldScene = Scene::create();
         oldFreed = false;
         oldScene->addChild(Watched::create(&oldFreed));
+        oldScene->addChild(cachedSprite("old"));
         director->replaceScene(oldScene);
         frames(2);
         calls.clear();
         Scene* next = Scene::create();
+        next->addChild(cachedSprite("new"));
         director->replaceScene(fade ? static_cast<Scene*>(TransitionFade::create(1.0f, next)) : next);
         const unsigned start = frame();
         seconds(1.5);
@@ -307,4 +321,5 @@ TEST_F(DirectorTest, SceneLeftCallbackComesOnceTheOldSceneIsFreed) {
         EXPECT_EQ(calls, expected);
     }
     director->setSceneLeftCallback({});
+    cache->removeTextureForKey("new");
 }
