@@ -610,15 +610,16 @@ void Renderer::endRecording(bool keepsPixels) {
         }
     }
     size_t first = 0;
+    std::vector<bool> shown;
     if (!part && (&damage == &_damage) != _baseFollowsLayer) {
         if (_frameOrderBroken) {
             _base.forget();
         } else {
             _base.follow(_frame, damage.previousFrame(), screen);
         }
-        if (rects.size() == 1 && rects.front() == screen) first = drawBase();
+        if (rects.size() == 1 && rects.front() == screen) first = drawBase(shown);
     }
-    redraw(rects, first);
+    redraw(rects, first, shown);
     _pixelsRedrawn = 0;
     for (const PixelRect& r : rects) _pixelsRedrawn += r.area();
     for (const ItemRefs& refs : _frameRefs) {
@@ -631,8 +632,10 @@ void Renderer::endRecording(bool keepsPixels) {
     if (part && _frameOrderBroken) damage.invalidate();
 }
 
-void Renderer::redraw(const std::vector<PixelRect>& rects, size_t first) {
-    for (const PixelRect& area : rects) drawItems(first, _frame.size(), area);
+void Renderer::redraw(const std::vector<PixelRect>& rects, size_t first, const std::vector<bool>& shown) {
+    ItemFilter notShown;
+    if (!shown.empty()) notShown = [&shown](size_t k) { return k >= shown.size() || !shown[k]; };
+    for (const PixelRect& area : rects) drawItems(first, _frame.size(), area, notShown);
 }
 
 bool Renderer::coversTarget(const ScreenItem& item) const {
@@ -669,7 +672,7 @@ bool Renderer::screenHasAlpha() {
     return _screenHasAlpha;
 }
 
-size_t Renderer::drawBase() {
+size_t Renderer::drawBase(std::vector<bool>& aboveShown) {
     // Copies: pushing a target may move the stack.
     const Target screen = _targets.back();
     const int w = screen.pixelsWide, h = screen.pixelsHigh;
@@ -686,14 +689,22 @@ size_t Renderer::drawBase() {
         stale.clear();
     }
     const size_t keep = std::max(held, _base.settledItems(_frame));
-    if (!worthKeeping(keep)) {
+    std::vector<bool> above = _base.settledAbove(_frame, keep);
+    if (!worthKeeping(keep + static_cast<size_t>(std::count(above.begin(), above.end(), true)))) {
         _base.drop();
         return 0;
     }
+    // What the picture shows now (nothing when it is drawn again whole), and what joins it.
+    const auto shows = [&](size_t k) { return k < held || (held > 0 && _base.holds(k)); };
+    const auto joins = [&](size_t k) { return (k < keep || (k < above.size() && above[k])) && !shows(k); };
+    const size_t end = _frame.size();
+    bool grows = false;
+    for (size_t k = held; k < end && !grows; ++k) grows = joins(k);
     if (_baseTarget && (_baseTarget->getPixelsWide() != w || _baseTarget->getPixelsHigh() != h))
         releaseAndNull(_baseTarget);
     if (!_baseTarget) assignRetained(_baseTarget, RenderTarget::create(w, h));
     if (!_baseTarget) return 0;
+    aboveShown = above;
     const auto showPicture = [&] {
         // Copied into the screen's texture (or the layer's), the picture costs a copy of
         // memory, not a fill.
@@ -717,27 +728,27 @@ size_t Renderer::drawBase() {
     // picture, which is then drawn on the screen.
     if (!screen.texture && !screenHasAlpha()) {
         pushTarget(_baseTarget->getFramebuffer(), w, h, screen.projection);
-        for (const PixelRect& r : stale) drawItems(0, held, r);
-        drawItems(held, keep, whole);
+        for (const PixelRect& r : stale) drawItems(0, end, r, shows);
+        drawItems(held, end, whole, joins);
         popTarget();
-        _base.hold(keep);
+        _base.hold(keep, std::move(above));
         showPicture();
         return keep;
     }
     if (held > 0) showPicture();
-    for (const PixelRect& r : stale) drawItems(0, held, r);
-    drawItems(held, keep, whole);
+    for (const PixelRect& r : stale) drawItems(0, end, r, shows);
+    drawItems(held, end, whole, joins);
     flush();
     Texture2D* picture = _baseTarget->getTexture();
     bool copied = true;
-    if (keep > held) {
+    if (grows) {
         copied = picture->copyFromFramebuffer(screen.framebuffer);
     } else {
         for (const PixelRect& r : stale)
             copied = picture->copyFromFramebuffer(screen.framebuffer, r) && copied;
     }
     if (copied) {
-        _base.hold(keep);
+        _base.hold(keep, std::move(above));
     } else {
         _base.drop();
     }
@@ -745,12 +756,12 @@ size_t Renderer::drawBase() {
     return keep;
 }
 
-void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area) {
+void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area, const ItemFilter& only) {
     Target& screen = _targets.back();
     const Vec2 quadData = _quadData;
     const std::vector<PixelRect> scissors = screen.scissors;
     if (!_hidesUnderSolids || end - begin < 2) {
-        drawInOrder(begin, end, area);
+        drawInOrder(begin, end, area, only);
     } else {
         for (size_t i = begin; i < end;) {
             // Runs of items that can take depths; a clear or a program without them draws
@@ -759,12 +770,12 @@ void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area) {
             while (runEnd < end && runEnd - i < kMaxDepthItems && !_frame[runEnd].isClear &&
                    _frameRefs[runEnd].state->getGLProgram()->carriesDepth())
                 ++runEnd;
-            if (runEnd - i >= 2 && findMiddles(i, runEnd, area, _middles) && topTakesDepth(area)) {
-                drawHidingUnderSolids(i, runEnd, area, _middles);
+            if (runEnd - i >= 2 && findMiddles(i, runEnd, area, only, _middles) && topTakesDepth(area)) {
+                drawHidingUnderSolids(i, runEnd, area, only, _middles);
                 i = runEnd;
             } else {
                 const size_t next = std::max(runEnd, i + 1);
-                drawInOrder(i, next, area);
+                drawInOrder(i, next, area, only);
                 i = next;
             }
         }
@@ -775,11 +786,11 @@ void Renderer::drawItems(size_t begin, size_t end, const PixelRect& area) {
     activateTop();
 }
 
-void Renderer::drawInOrder(size_t begin, size_t end, const PixelRect& area) {
+void Renderer::drawInOrder(size_t begin, size_t end, const PixelRect& area, const ItemFilter& only) {
     const Target& screen = _targets.back();
     for (size_t i = begin; i < end; ++i) {
         const ScreenItem& item = _frame[i];
-        if (!item.bounds.overlaps(area)) continue;
+        if (!drawsItem(i, area, only)) continue;
         const PixelRect drawn = item.clip.intersect(area);
         setRedrawScissor(drawn);
         if (item.isClear) {
@@ -802,7 +813,8 @@ void Renderer::drawInOrder(size_t begin, size_t end, const PixelRect& area) {
     }
 }
 
-bool Renderer::findMiddles(size_t begin, size_t end, const PixelRect& area, std::vector<Quad>& middles) {
+bool Renderer::findMiddles(size_t begin, size_t end, const PixelRect& area, const ItemFilter& only,
+                           std::vector<Quad>& middles) {
     const Target& top = _targets.back();
     GLProgramState* defaultState = GLProgramState::getDefault();
     middles.assign(end - begin, Quad{});
@@ -816,7 +828,7 @@ bool Renderer::findMiddles(size_t begin, size_t end, const PixelRect& area, std:
     double drawnPixels = 0.0, middlePixels = 0.0;
     for (size_t i = begin; i < end; ++i) {
         const ScreenItem& item = _frame[i];
-        if (!item.bounds.overlaps(area)) continue;
+        if (!drawsItem(i, area, only)) continue;
         const PixelRect drawn = item.clip.intersect(area);
         Vec2 corners[4];
         onTarget(item.quad, corners);
@@ -876,7 +888,7 @@ float Renderer::zForDepth(float windowDepth) const {
     return (2.f * windowDepth - 1.f - m[14]) / m[10];
 }
 
-void Renderer::drawHidingUnderSolids(size_t begin, size_t end, const PixelRect& area,
+void Renderer::drawHidingUnderSolids(size_t begin, size_t end, const PixelRect& area, const ItemFilter& only,
                                      const std::vector<Quad>& middles) {
     const Target& top = _targets.back();
     // Depth steps of a 16-bit buffer. Item k's middle goes at kFar - 2k steps, and the item
@@ -900,7 +912,7 @@ void Renderer::drawHidingUnderSolids(size_t begin, size_t end, const PixelRect& 
     for (size_t i = end; i-- > begin;) {
         const ScreenItem& item = _frame[i];
         const Quad& middle = middles[i - begin];
-        if (!item.bounds.overlaps(area) || middle.tl.vertices == middle.br.vertices) continue;
+        if (!drawsItem(i, area, only) || middle.tl.vertices == middle.br.vertices) continue;
         setRedrawScissor(item.clip.intersect(area));
         _quadDepth = middleDepth(i);
         addQuad(middle, white, _depthOnlyState, BlendFunc::DISABLE);
@@ -910,7 +922,7 @@ void Renderer::drawHidingUnderSolids(size_t begin, size_t end, const PixelRect& 
     glDepthMask(GL_FALSE);
     for (size_t i = begin; i < end; ++i) {
         const ScreenItem& item = _frame[i];
-        if (!item.bounds.overlaps(area)) continue;
+        if (!drawsItem(i, area, only)) continue;
         const PixelRect drawn = item.clip.intersect(area);
         setRedrawScissor(drawn);
         const Vec2 corners[4] = {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -191,30 +192,40 @@ private:
     PixelRect currentClip() const;
     void record(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend);
     void recordClear(const Color4F& color);
-    // Draws the recorded frame inside `rects`, from its item `first` on.
-    void redraw(const std::vector<PixelRect>& rects, size_t first);
-    // Draws items [begin, end) of the recorded frame inside `area` of the top target.
-    void drawItems(size_t begin, size_t end, const PixelRect& area);
+    // Which items of the recorded frame a draw takes (all when empty).
+    using ItemFilter = std::function<bool(size_t)>;
+    // Draws the recorded frame inside `rects`, from its item `first` on, leaving out the
+    // items flagged in `shown` (put on the screen already by the kept base picture).
+    void redraw(const std::vector<PixelRect>& rects, size_t first, const std::vector<bool>& shown);
+    // Draws items [begin, end) of the recorded frame inside `area` of the top target
+    // (only those `only` takes, when given).
+    void drawItems(size_t begin, size_t end, const PixelRect& area, const ItemFilter& only = nullptr);
+    // True when item `i` is drawn inside `area`: it reaches the area and `only` takes it.
+    bool drawsItem(size_t i, const PixelRect& area, const ItemFilter& only) const {
+        return _frame[i].bounds.overlaps(area) && (!only || only(i));
+    }
     // Draws items [begin, end) back to front, each clipped to its clip inside `area`.
-    void drawInOrder(size_t begin, size_t end, const PixelRect& area);
+    void drawInOrder(size_t begin, size_t end, const PixelRect& area, const ItemFilter& only);
     // The solid middles of items [begin, end) inside `area` (empty quads where none), or
     // false when hiding under them would not pay.
-    bool findMiddles(size_t begin, size_t end, const PixelRect& area, std::vector<Quad>& middles);
+    bool findMiddles(size_t begin, size_t end, const PixelRect& area, const ItemFilter& only,
+                     std::vector<Quad>& middles);
     // Draws items [begin, end), none a clear and all with programs that carry depth,
     // hiding what their `middles` cover.
-    void drawHidingUnderSolids(size_t begin, size_t end, const PixelRect& area,
+    void drawHidingUnderSolids(size_t begin, size_t end, const PixelRect& area, const ItemFilter& only,
                                const std::vector<Quad>& middles);
     // True when the top target can draw with depths: a projection that keeps z apart from
     // x and y, and a render target with a depth buffer, its `area` cleared to the far end.
     bool topTakesDepth(const PixelRect& area);
     // The z that lands on `windowDepth` (0 near to 1 far) under the top target's projection.
-    float zForDepth(float windowDepth)
-        const;  // True when the item sets every pixel of the top target whatever was there.
+    float zForDepth(float windowDepth) const;
+    // True when the item sets every pixel of the top target whatever was there.
     bool coversTarget(const ScreenItem& item) const;
     // For a screen frame drawn whole: shows the kept base picture, brought up to date
     // where its items changed and with the settled bottom of the frame when that grew,
-    // and returns how many items it stands for (0 when none).
-    size_t drawBase();
+    // and returns how many leading items it stands for (0 when none), flagging in
+    // `aboveShown` the items after those it put on the screen too.
+    size_t drawBase(std::vector<bool>& aboveShown);
     // True when a kept picture of the first `items` items of the frame costs less to
     // draw than they do.
     bool worthKeeping(size_t items) const;

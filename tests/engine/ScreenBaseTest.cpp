@@ -124,6 +124,73 @@ TEST(ScreenBase, AHeldItemThatChangesLeavesThePictureStaleWhereItChanged) {
     }
 }
 
+// A settled item above one that moves joins the picture where no item it does not hold
+// comes before it and touches it; it leaves again, stale where it was, as soon as one does.
+TEST(ScreenBase, SettledItemsAboveAMovingOneAreHeldWhereNothingBeforeThemTouchesThem) {
+    ScreenItem back = item(1, 0);
+    back.bounds = kScreen;
+    // A figure that moves every frame, a button beside it and one that it touches.
+    const std::vector<ScreenItem> frame = {back, item(2, 20), item(3, 100), item(4, 25)};
+    std::vector<ScreenItem> previous = frame;
+    previous[1] = item(2, 22);
+    ScreenBase base;
+    for (uint32_t f = 0; f <= ScreenBase::kSettledFrames; ++f) {
+        base.follow(frame, previous, kScreen);
+        base.follow(previous, frame, kScreen);
+    }
+    base.follow(frame, previous, kScreen);
+    EXPECT_EQ(base.settledItems(frame), 1u) << "the figure moves";
+    EXPECT_EQ(base.settledAbove(frame, 1), (std::vector<bool>{false, false, true, false}))
+        << "the button beside the figure, not the one it touches";
+    EXPECT_EQ(base.settledAbove(frame, 0), (std::vector<bool>(4, false))) << "nothing above no picture";
+
+    struct Case {
+        const char* what;
+        void (*change)(std::vector<ScreenItem>&);
+        bool held;
+        std::vector<PixelRect> staleAfter;
+    } cases[] = {
+        {"the figure moves clear of it", [](std::vector<ScreenItem>& f) { f[1] = item(2, 30); }, true, {}},
+        {"the figure moves onto it",
+         [](std::vector<ScreenItem>& f) { f[1] = item(2, 95); },
+         false,
+         {{100, 0, 10, 10}}},
+        {"a piece put in before it lies on it",
+         [](std::vector<ScreenItem>& f) { f.insert(f.begin() + 2, item(9, 104)); },
+         false,
+         {{100, 0, 10, 10}}},
+        {"a piece put in after it lies on it",
+         [](std::vector<ScreenItem>& f) { f.push_back(item(9, 104)); },
+         true,
+         {}},
+        {"it moves", [](std::vector<ScreenItem>& f) { f[2] = item(3, 110); }, false, {{100, 0, 10, 10}}},
+        {"it goes", [](std::vector<ScreenItem>& f) { f.erase(f.begin() + 2); }, false, {{100, 0, 10, 10}}},
+        {"its texture changes in part",
+         [](std::vector<ScreenItem>& f) {
+             f[2].changed = {{102, 2, 3, 3}};
+         },
+         true,
+         {{102, 2, 3, 3}}},
+    };
+    for (const Case& c : cases) {
+        ScreenBase held = base;
+        held.hold(1, held.settledAbove(frame, 1));
+        ASSERT_TRUE(held.holds(2)) << c.what;
+        ASSERT_FALSE(held.holds(1) || held.holds(3)) << c.what;
+        std::vector<ScreenItem> next = frame;
+        c.change(next);
+        held.follow(next, frame, kScreen);
+        EXPECT_EQ(held.count(), 1u) << c.what;
+        size_t heldAbove = 0;
+        for (size_t k = 1; k < next.size(); ++k) heldAbove += held.holds(k);
+        EXPECT_EQ(heldAbove, c.held ? 1u : 0u) << c.what;
+        if (c.held) {
+            EXPECT_TRUE(held.holds(2)) << c.what;
+        }
+        EXPECT_EQ(held.stale(), c.staleAfter) << c.what;
+    }
+}
+
 namespace {
 
 class ScreenBaseDrawTest : public EngineTest {
@@ -162,6 +229,25 @@ engine::Texture2D* filled(int w, int h, engine::Color4B colour, bool stripes = f
     return t;
 }
 
+// An opaque striped background over the whole screen.
+engine::Sprite* addBackground(engine::Node* scene) {
+    engine::Sprite* back = engine::Sprite::createWithTexture(filled(160, 240, {40, 60, 90, 255}, true));
+    back->setScale(4.1f);
+    back->setPosition(320, 480);
+    scene->addChild(back);
+    return back;
+}
+
+// A small picture going to and fro across the screen, never still.
+engine::Sprite* addSwinging(engine::Node* scene, int z) {
+    engine::Sprite* mover = engine::Sprite::createWithTexture(filled(32, 32, {250, 250, 250, 255}));
+    mover->setPosition(60, 100);
+    mover->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveBy::create(0.3f, {300, 450}), engine::MoveBy::create(0.3f, {-300, -450}))));
+    scene->addChild(mover, z);
+    return mover;
+}
+
 }  // namespace
 
 // A screen drawn whole over a settled background draws that background as one kept
@@ -169,10 +255,7 @@ engine::Texture2D* filled(int w, int h, engine::Color4B colour, bool stripes = f
 // fading) must show at once: every whole frame equals the same frame drawn in part.
 TEST_F(ScreenBaseDrawTest, WholeFramesOverAKeptBackgroundEqualFramesDrawnInPart) {
     engine::Renderer* renderer = engine::Renderer::getInstance();
-    engine::Sprite* back = engine::Sprite::createWithTexture(filled(160, 240, {40, 60, 90, 255}, true));
-    back->setScale(4.1f);
-    back->setPosition(320, 480);
-    scene()->addChild(back);
+    addBackground(scene());
     // A translucent veil over all of it: a frame drawn without the kept picture fills
     // the screen twice.
     engine::Sprite* veil = engine::Sprite::createWithTexture(filled(160, 240, {30, 0, 30, 120}));
@@ -188,11 +271,7 @@ TEST_F(ScreenBaseDrawTest, WholeFramesOverAKeptBackgroundEqualFramesDrawnInPart)
     canvas->setScale(1.5f);
     canvas->clear(0.f, 0.f, 0.5f, 0.5f);
     scene()->addChild(canvas, 2);
-    engine::Sprite* mover = engine::Sprite::createWithTexture(filled(32, 32, {250, 250, 250, 255}));
-    mover->setPosition(60, 100);
-    mover->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::MoveBy::create(0.3f, {300, 450}), engine::MoveBy::create(0.3f, {-300, -450}))));
-    scene()->addChild(mover, 3);
+    addSwinging(scene(), 3);
 
     const int settled = static_cast<int>(ScreenBase::kSettledFrames) + 4;
     const double canvasArea = 150.0 * 120.0;
@@ -221,6 +300,35 @@ TEST_F(ScreenBaseDrawTest, WholeFramesOverAKeptBackgroundEqualFramesDrawnInPart)
                 added->setPosition(160, 690);
                 scene()->addChild(added, 1);
             }
+        },
+        [this] { return screen(); });
+}
+
+// Settled pictures drawn above a moving one are kept with the background where it does
+// not reach them: a whole frame fills little more than the moving picture, and equals the
+// frame drawn in part, also while it passes over one of them.
+TEST_F(ScreenBaseDrawTest, PicturesAboveAMovingOneAreKeptWhereItDoesNotReachThem) {
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    addBackground(scene());
+    addSwinging(scene(), 1);
+    // Translucent, so a picture drawn twice or in the wrong order shows.
+    engine::Sprite* panel = engine::Sprite::createWithTexture(filled(200, 200, {200, 200, 40, 160}));
+    panel->setPosition(500, 780);
+    scene()->addChild(panel, 2);
+    engine::Sprite* crossed = engine::Sprite::createWithTexture(filled(48, 48, {10, 220, 220, 160}));
+    crossed->setPosition(210, 325);
+    scene()->addChild(crossed, 2);
+
+    const int settled = static_cast<int>(ScreenBase::kSettledFrames) + 4;
+    expectWholeFramesEqualPartFrames(
+        5 * settled,
+        [&](int frame) {
+            // The moving picture, the one it crosses, and where the kept picture was brought
+            // up to date; never the panel, until it changes.
+            if (frame > settled && frame <= 3 * settled) {
+                EXPECT_LT(renderer->pixelsFilledLastFrame(), 200.0 * 200.0) << "frame " << frame;
+            }
+            if (frame == 3 * settled) panel->setOpacity(120);
         },
         [this] { return screen(); });
 }
