@@ -23,6 +23,8 @@ namespace {
 constexpr int kSettleFrames = 30;
 // A change must begin and end within this many frames of its move (20 s).
 constexpr int kMaxFrames = 1200;
+// A frame longer than a 60 Hz display's interval misses its refresh.
+constexpr double kBudgetMs = 1000.0 / 60.0;
 
 struct ChangeTimes {
     // The tap is the frame the fade begins in; the lead, the longest of the frames from
@@ -56,13 +58,15 @@ private:
     std::chrono::steady_clock::time_point _next = std::chrono::steady_clock::now();
 };
 
-// Runs frames from `move` until the change to `to` has finished, plus one.
-bool timeChange(const SceneChange& change, ChangeTimes& out) {
+// Runs frames from `move` until the change to `to` has finished, plus one; every frame's
+// time also goes to `session`.
+bool timeChange(const SceneChange& change, ChangeTimes& out, std::vector<double>& session) {
     engine::Director* director = engine::Director::getInstance();
     DisplayPace pace;
     bool started = false, swapped = false;
     for (int f = 0; f < kMaxFrames; ++f) {
         const double ms = pace.frame(f == 0 ? change.move : std::function<void()>());
+        session.push_back(ms);
         auto* fade = dynamic_cast<engine::TransitionFade*>(director->getRunningScene());
         if (!started) {
             if (!fade) {
@@ -77,6 +81,7 @@ bool timeChange(const SceneChange& change, ChangeTimes& out) {
         if (!fade) {
             out.end = ms;
             out.after = pace.frame();
+            session.push_back(out.after);
             return director->getShownSceneName() == change.to;
         }
         out.fade.push_back(ms);
@@ -98,8 +103,9 @@ bool playChanges() {
     // The launch: the intro ends by itself in the change to the title. Its first frame is
     // the launch's own (`--bench launch` times it).
     timedFrame();
+    std::vector<double> session;
     ChangeTimes launch;
-    if (!timeChange({"Home", [] {}}, launch)) {
+    if (!timeChange({"Home", [] {}}, launch, session)) {
         std::fprintf(stderr, "bench: the intro did not lead to the title\n");
         return false;
     }
@@ -112,7 +118,7 @@ bool playChanges() {
             return false;
         }
         ChangeTimes times;
-        if (!timeChange(change, times)) {
+        if (!timeChange(change, times, session)) {
             std::fprintf(stderr, "bench: the change from %s to %s did not happen\n", from.c_str(), change.to);
             return false;
         }
@@ -131,8 +137,12 @@ bool playChanges() {
         if (!worst || t.worst() > worst->second.worst()) worst = &entry;
         buildMax = std::max(buildMax, t.build);
     }
-    std::printf("RESULT name=changes worst_ms=%.2f worst=%s build_ms_max=%.2f rss_mb=%.1f\n",
-                worst->second.worst(), worst->first.c_str(), buildMax, residentMegabytes());
+    const auto over = std::count_if(session.begin(), session.end(), [](double ms) { return ms > kBudgetMs; });
+    std::printf(
+        "RESULT name=changes worst_ms=%.2f worst=%s build_ms_max=%.2f frames=%zu frames_over_budget=%ld "
+        "frame_ms_p99=%.2f rss_mb=%.1f\n",
+        worst->second.worst(), worst->first.c_str(), buildMax, session.size(), static_cast<long>(over),
+        percentile(session, 0.99), residentMegabytes());
     std::fflush(stdout);
     return true;
 }
