@@ -13,6 +13,11 @@ constexpr const char* kMascot = "loading/mole.png";
 constexpr const char* kCarrierPicture = "loading/transparent.png";
 constexpr const char* kEyeSheet = "loading/eye_animation.png";
 constexpr const char* kLeftSheet = "loading/left.png";
+constexpr const char* kFirstRightSheet = "loading/right1.png";
+constexpr const char* kSecondRightSheet = "loading/right2.png";
+// The later sheets are asked for once the first frames, which wait for their own
+// pictures, are shown: the worker then decodes them long before the left animation ends.
+constexpr float kLaterSheetsDelay = 0.1f;
 const engine::Vec2 kCentre(320.f, 480.f);
 
 enum AnimCode { kLeftEnded = 0, kFirstRightEnded = 1, kSecondRightEnded = 2, kEyeEnded = 9 };
@@ -43,7 +48,14 @@ bool Loading::initScene() {
     }
     playAnim(3, 6, 18, engine::Vec2(310.f, 570.f), kEyeSheet, kEyeEnded, 0.12f);
     playAnim(2, 8, 15, engine::Vec2(66.f, 446.f), kLeftSheet, kLeftEnded, 0.08f);
+    scheduleOnce([this](float) { requestLaterSheets(); }, kLaterSheetsDelay, "loading-later-sheets");
     return true;
+}
+
+void Loading::requestLaterSheets() {
+    // A sheet still decoding when its animation starts would hold up that frame.
+    for (const char* sheet : {kFirstRightSheet, kSecondRightSheet})
+        _laterSheets.pushBack(engine::TextureCache::getInstance()->addImage(sheet));
 }
 
 void Loading::playAnim(int rows, int columns, int frames, const engine::Vec2& position,
@@ -66,10 +78,10 @@ void Loading::playAnim(int rows, int columns, int frames, const engine::Vec2& po
 void Loading::animCallback(engine::Node* node, int code) {
     switch (code) {
         case kLeftEnded:
-            playAnim(2, 8, 15, engine::Vec2(545.f, 585.f), "loading/right1.png", kFirstRightEnded, 0.08f);
+            playAnim(2, 8, 15, engine::Vec2(545.f, 585.f), kFirstRightSheet, kFirstRightEnded, 0.08f);
             break;
         case kFirstRightEnded:
-            playAnim(3, 6, 18, engine::Vec2(510.f, 441.f), "loading/right2.png", kSecondRightEnded, 0.08f);
+            playAnim(3, 6, 18, engine::Vec2(510.f, 441.f), kSecondRightSheet, kSecondRightEnded, 0.08f);
             break;
         case kSecondRightEnded:
             ControlManager::getInstance()->goHome();

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/base/Vector.h"
 #include "engine/math/Vec2.h"
 #include "engine/nodes/Layer.h"
+#include "engine/renderer/Texture2D.h"
 
 namespace engine {
 class Node;
@@ -21,8 +23,9 @@ public:
     // ready by the time the scene is built.
     static void prefetchPictures();
 
-    // Backdrop, mascot and the first two animations. False only when the engine layer
-    // cannot be set up.
+    // Backdrop, mascot and the first two animations; the later animations' sheets are
+    // asked for a few frames later, so they are decoded on the worker by the time they
+    // play. False only when the engine layer cannot be set up.
     virtual bool initScene();
     // Cuts `frames` frames out of the rows x columns grid of `sheet` and plays them once,
     // `secondsPerFrame` each, on a new carrier sprite at the design point `position`;
@@ -36,4 +39,10 @@ public:
 
 protected:
     Loading() = default;
+
+private:
+    // Starts loading the sheets of the later animations, held until the scene goes.
+    void requestLaterSheets();
+
+    engine::Vector<engine::Texture2D*> _laterSheets;
 };

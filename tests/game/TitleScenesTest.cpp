@@ -47,6 +47,22 @@ TEST_F(TitleScenesTest, IntroChainsItsAnimationsForThreeSecondsAndAHalfThenFades
     EXPECT_EQ(sceneChanges(), 2u);
 }
 
+// A sheet first asked for when its animation starts would be decoded inside that frame.
+TEST_F(TitleScenesTest, IntroAsksForItsLaterSheetsWhileTheFirstAnimationsPlay) {
+    Loading* intro = show(Loading::scene());
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    seconds(0.25);
+    ASSERT_EQ(intro->getChildrenCount(), 4u) << "the left animation still plays";
+    for (const char* sheet : {"loading/right1.png", "loading/right2.png"}) {
+        SCOPED_TRACE(sheet);
+        engine::Texture2D* texture = textures->getTextureForKey(sheet);
+        ASSERT_NE(texture, nullptr);
+        // Held by the intro, so dropping unused textures does not undo the request.
+        textures->removeUnusedTextures();
+        EXPECT_EQ(textures->getTextureForKey(sheet), texture);
+    }
+}
+
 TEST_F(TitleScenesTest, IntroCarriersKeepTheirLastFrame) {
     Loading* intro = show(Loading::scene());
     seconds(2.3);
