@@ -55,6 +55,7 @@ ProcessMemory ProcessMemory::measure(bool withMappings) {
     m.textures = static_cast<double>(engine::Texture2D::pictureBytes()) / kMegabyte;
     m.targets = static_cast<double>(engine::Texture2D::targetBytes() + engine::RenderTarget::depthBytes()) /
                 kMegabyte;
+    m.depth = static_cast<double>(engine::RenderTarget::depthBytes()) / kMegabyte;
     m.pictures = static_cast<double>(engine::Image::liveBytes()) / kMegabyte;
     if (!withMappings) return m;
     std::ifstream smaps("/proc/self/smaps");
@@ -92,7 +93,8 @@ std::string ProcessMemory::fields() const {
     std::snprintf(
         text, sizeof text,
         "rss_mb=%.1f driver_files_mb=%.1f other_files_mb=%.1f anonymous_mb=%.1f heap_in_use_mb=%.1f "
-        "heap_free_mb=%.1f textures_mb=%.1f targets_mb=%.1f pictures_mb=%.1f",
-        resident, driverFiles, otherFiles, anonymous, heapInUse, heapFree, textures, targets, pictures);
+        "heap_free_mb=%.1f textures_mb=%.1f targets_mb=%.1f depth_mb=%.1f pictures_mb=%.1f",
+        resident, driverFiles, otherFiles, anonymous, heapInUse, heapFree, textures, targets, depth,
+        pictures);
     return text;
 }

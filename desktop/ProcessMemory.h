@@ -21,6 +21,7 @@ struct ProcessMemory {
     // yet freed.
     double textures = 0;
     double targets = 0;
+    double depth = 0;  // of `targets`, their depth buffers
     double pictures = 0;
 
     // Every figure above; the split by mapping only with `withMappings` (it reads

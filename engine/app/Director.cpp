@@ -233,6 +233,7 @@ void Director::mainLoop() {
         // scene's own clean-up, as it entered, found them still in use.
         SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
         TextureCache::getInstance()->removeUnusedTextures();
+        RenderTarget::releaseDepthBuffers();
         if (_sceneLeft) _sceneLeft();
     }
 }

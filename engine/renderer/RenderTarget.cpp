@@ -144,6 +144,22 @@ bool RenderTarget::makeDepthBuffer() {
     return true;
 }
 
+void RenderTarget::releaseDepthBuffers() {
+    for (const auto& entry : targetsByFramebuffer()) entry.second->releaseDepthBuffer();
+}
+
+void RenderTarget::releaseDepthBuffer() {
+    if (!_depth || _begun) return;
+    Renderer::getInstance()->flush();
+    GLStateCache& gl = GLStateCache::instance();
+    const GLuint bound = gl.boundFramebuffer();
+    gl.bindFramebuffer(_framebuffer.get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    gl.bindFramebuffer(bound);
+    _depth.reset();
+    countDepth(false);
+}
+
 bool RenderTarget::beginSingleWrites() {
     ENGINE_ASSERT(_begun && !_singleWrites, "single writes begun outside begin/end or twice");
     if (!_begun || _singleWrites || _depthRefused) return false;

@@ -75,6 +75,11 @@ public:
     // False (logged) when GL refuses.
     bool recreateGL();
 
+    // Drops the depth buffer of every render target not begun; each makes its own again on
+    // first use. A scene's depth buffers would otherwise stay with the view's and the kept
+    // pictures' targets for the rest of the run.
+    static void releaseDepthBuffers();
+
     // Bytes the depth buffers of all render targets hold now (memory figures): 16 bits a
     // pixel, which the texture's own count leaves out.
     static size_t depthBytes();
@@ -90,6 +95,7 @@ private:
     void forgetFramebuffer();
     // Counts this target's depth buffer in depthBytes(), or takes it out.
     void countDepth(bool held);
+    void releaseDepthBuffer();
 
     GLRenderbuffer _depth;
     GLFramebuffer _framebuffer;

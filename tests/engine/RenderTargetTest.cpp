@@ -155,6 +155,16 @@ TEST_F(RenderTargetTest, SingleWritesKeepTheFirstDrawOverAPixelUntilTheWindowEnd
     ASSERT_TRUE(target->recreateGL());
     window(kGreen, kBlue);
     expectWindow(kGreen, kBlue);
+    // A target being drawn keeps its buffer; one released makes a new one on first use.
+    target->begin();
+    RenderTarget::releaseDepthBuffers();
+    EXPECT_GE(RenderTarget::depthBytes(), 4u * 2u * 2u);
+    target->end();
+    RenderTarget::releaseDepthBuffers();
+    EXPECT_EQ(RenderTarget::depthBytes(), 0u);
+    window(kRed, kBlue);
+    expectWindow(kRed, kBlue);
+    EXPECT_GE(RenderTarget::depthBytes(), 4u * 2u * 2u);
 }
 
 TEST_F(RenderTargetTest, PreservedContentComesBackAfterTheGLObjectsAreRemade) {
