@@ -30,26 +30,37 @@ PixelRect largestSolidRect(const unsigned char* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return best;
     // Row by row, the run of solid texels ending at each column is a bar chart; the largest
     // rectangle under it (found with a stack of rising bars) is the best one ending there.
+    // A column with no run is a wall no rectangle crosses: the stack empties there and
+    // rectangles begin after it, so mostly transparent rows cost little more than a read.
     const auto columns = static_cast<size_t>(width);
-    std::vector<int> run(columns + 1, 0);
+    std::vector<int> run(columns, 0);
     std::vector<size_t> rising;
-    rising.reserve(columns + 1);
+    rising.reserve(columns);
+    int* const runs = run.data();
     for (int y = 0; y < height; ++y) {
-        const unsigned char* row = rgba + static_cast<size_t>(y) * columns * 4;
-        for (size_t x = 0; x < columns; ++x) run[x] = row[x * 4 + 3] == 255 ? run[x] + 1 : 0;
-        rising.clear();
-        // The bar of height 0 past the last column closes every open one.
-        for (size_t x = 0; x <= columns; ++x) {
-            while (!rising.empty() && run[rising.back()] >= run[x]) {
-                const int barHeight = run[rising.back()];
+        const unsigned char* alpha = rgba + static_cast<size_t>(y) * columns * 4 + 3;
+        size_t wall = 0;  // the first column a rectangle closed now may start at
+        const auto closeDownTo = [&](int floor, size_t x) {
+            while (!rising.empty() && runs[rising.back()] >= floor) {
+                const int barHeight = runs[rising.back()];
                 rising.pop_back();
-                const size_t left = rising.empty() ? 0 : rising.back() + 1;
+                const size_t left = rising.empty() ? wall : rising.back() + 1;
                 const long area = static_cast<long>(barHeight) * static_cast<long>(x - left);
                 if (area > best.area())
                     best = {static_cast<int>(left), y - barHeight + 1, static_cast<int>(x - left), barHeight};
             }
+        };
+        for (size_t x = 0; x < columns; ++x) {
+            if (alpha[x * 4] != 255) {
+                runs[x] = 0;
+                if (!rising.empty()) closeDownTo(0, x);
+                wall = x + 1;
+                continue;
+            }
+            closeDownTo(++runs[x], x);
             rising.push_back(x);
         }
+        closeDownTo(0, columns);
     }
     return best;
 }
