@@ -119,6 +119,14 @@ Vec2 toPixel(const Mat4& p, int pixelsWide, int pixelsHigh, const Vec2& world) {
     return {(cx / cw + 1.f) * 0.5f * pixelsWide, (cy / cw + 1.f) * 0.5f * pixelsHigh};
 }
 
+// The quad's corners in the target's pixels, in the order tl, bl, tr, br.
+void quadToPixels(const Mat4& p, int pixelsWide, int pixelsHigh, const Quad& q, Vec2 out[4]) {
+    out[0] = toPixel(p, pixelsWide, pixelsHigh, q.tl.vertices);
+    out[1] = toPixel(p, pixelsWide, pixelsHigh, q.bl.vertices);
+    out[2] = toPixel(p, pixelsWide, pixelsHigh, q.tr.vertices);
+    out[3] = toPixel(p, pixelsWide, pixelsHigh, q.br.vertices);
+}
+
 // Whole pixels around points, one pixel of margin against rounding in the rasterizer.
 PixelRect boundsOf(const Vec2* points, size_t count) {
     float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
@@ -289,10 +297,8 @@ void Renderer::noteBatchChanges() {
     long covered = 0;
     for (size_t i = 0; i < _batchCount; ++i) {
         const Quad& q = _batch[i];
-        const Vec2 corners[4] = {toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.tl.vertices),
-                                 toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.bl.vertices),
-                                 toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.tr.vertices),
-                                 toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.br.vertices)};
+        Vec2 corners[4];
+        quadToPixels(top.projection, top.pixelsWide, top.pixelsHigh, q, corners);
         const PixelRect quad = boundsOf(corners, 4);
         const long added = quad.area() - quad.intersect(previous).area();
         previous = quad;
@@ -543,11 +549,8 @@ void Renderer::beginRecording(ScreenDamage& damage) {
 
 void Renderer::record(const Quad& quad, Texture2D* texture, GLProgramState* state, const BlendFunc& blend) {
     const Target& screen = _targets.back();
-    const Vec2 pixels[4] = {
-        toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, quad.tl.vertices),
-        toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, quad.bl.vertices),
-        toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, quad.tr.vertices),
-        toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, quad.br.vertices)};
+    Vec2 pixels[4];
+    quadToPixels(screen.projection, screen.pixelsWide, screen.pixelsHigh, quad, pixels);
     ScreenItem item;
     item.clip = currentClip();
     item.bounds = boundsOf(pixels, 4).intersect(item.clip);
@@ -644,10 +647,8 @@ bool Renderer::coversTarget(const ScreenItem& item) const {
     if (item.clip != whole) return false;
     if (item.isClear) return true;
     if (item.blend != BlendFunc::DISABLE) return false;
-    const Vec2 corners[4] = {toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.tl.vertices),
-                             toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.bl.vertices),
-                             toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.tr.vertices),
-                             toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.br.vertices)};
+    Vec2 corners[4];
+    quadToPixels(top.projection, top.pixelsWide, top.pixelsHigh, item.quad, corners);
     return coveredArea(corners, whole) >= static_cast<double>(whole.area()) - 0.5;
 }
 
@@ -801,11 +802,8 @@ void Renderer::drawInOrder(size_t begin, size_t end, const PixelRect& area, cons
                                                    item.clearColor.a);
             glClear(GL_COLOR_BUFFER_BIT);
         } else {
-            const Vec2 corners[4] = {
-                toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.tl.vertices),
-                toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.bl.vertices),
-                toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.tr.vertices),
-                toPixel(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad.br.vertices)};
+            Vec2 corners[4];
+            quadToPixels(screen.projection, screen.pixelsWide, screen.pixelsHigh, item.quad, corners);
             _pixelsFilled += coveredArea(corners, drawn);
             _quadData = item.quadData;
             addQuad(item.quad, _frameRefs[i].texture, _frameRefs[i].state, item.blend);
@@ -819,10 +817,7 @@ bool Renderer::findMiddles(size_t begin, size_t end, const PixelRect& area, cons
     GLProgramState* defaultState = GLProgramState::getDefault();
     middles.assign(end - begin, Quad{});
     const auto onTarget = [&](const Quad& q, Vec2 out[4]) {
-        out[0] = toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.tl.vertices);
-        out[1] = toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.bl.vertices);
-        out[2] = toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.tr.vertices);
-        out[3] = toPixel(top.projection, top.pixelsWide, top.pixelsHigh, q.br.vertices);
+        quadToPixels(top.projection, top.pixelsWide, top.pixelsHigh, q, out);
     };
     HiddenPixels estimate(area);
     double drawnPixels = 0.0, middlePixels = 0.0;
@@ -925,11 +920,8 @@ void Renderer::drawHidingUnderSolids(size_t begin, size_t end, const PixelRect& 
         if (!drawsItem(i, area, only)) continue;
         const PixelRect drawn = item.clip.intersect(area);
         setRedrawScissor(drawn);
-        const Vec2 corners[4] = {
-            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.tl.vertices),
-            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.bl.vertices),
-            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.tr.vertices),
-            toPixel(top.projection, top.pixelsWide, top.pixelsHigh, item.quad.br.vertices)};
+        Vec2 corners[4];
+        quadToPixels(top.projection, top.pixelsWide, top.pixelsHigh, item.quad, corners);
         _pixelsFilled += coveredArea(corners, drawn);
         _quadData = item.quadData;
         _quadDepth = itemDepth(i);
