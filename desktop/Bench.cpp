@@ -46,7 +46,14 @@ bool runInChild(const char* which, const CommandLine& cl) {
 }  // namespace
 
 int runBenchmarks(const CommandLine& cl) {
-    if (cl.sizeGiven) setBenchScreenSize(cl.width, cl.height);
+    if (cl.sizeGiven) setBenchWindowSize(cl.width, cl.height);
+    const bool drawsTheGame =
+        cl.bench != "all" && cl.bench != "sprites" && cl.bench != "dabs" && cl.bench != "fill";
+    if (drawsTheGame) {
+        // A landscape window holds a portrait column, as in play: the figures are for that.
+        std::printf("RESULT name=screen window=%dx%d frame=%dx%d\n", benchWindowWide(), benchWindowHigh(),
+                    benchScreenWide(), benchScreenHigh());
+    }
     bool ok = true;
     if (cl.bench == "all") {
         for (const char* which : {"sprites", "dabs", "fill", "scenes", "changes", "launch", "memory"})

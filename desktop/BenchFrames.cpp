@@ -10,34 +10,53 @@
 #include "engine/renderer/Renderer.h"
 
 namespace {
-int gBenchWide = 720, gBenchHigh = 1280;
+int gWindowWide = 720, gWindowHigh = 1280;
 // Screens of fill of each whole frame timed since the last report.
 std::vector<double> gWholeScreens;
 }  // namespace
 
-void setBenchScreenSize(int width, int height) {
-    gBenchWide = width;
-    gBenchHigh = height;
+void setBenchWindowSize(int width, int height) {
+    gWindowWide = width;
+    gWindowHigh = height;
+}
+
+int benchWindowWide() {
+    return gWindowWide;
+}
+
+int benchWindowHigh() {
+    return gWindowHigh;
 }
 
 int benchScreenWide() {
-    return gBenchWide;
+    return static_cast<int>(engine::GLView::portraitFrame(gWindowWide, gWindowHigh).width);
 }
 
 int benchScreenHigh() {
-    return gBenchHigh;
+    return static_cast<int>(engine::GLView::portraitFrame(gWindowWide, gWindowHigh).height);
 }
 
-engine::GLView* benchView(int width, int height) {
+namespace {
+engine::GLView* offscreenView(int width, int height, engine::Size surface) {
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
     if (!view || !view->isOffscreen() || view->getFrameSize() != engine::Size(width, height)) {
-        view = engine::GLView::createOffscreen(width, height);
+        view = engine::GLView::createOffscreen(width, height, surface);
         if (!view) return nullptr;
         director->setOpenGLView(view);
     }
     director->setFixedTimeStep(1.0 / 60.0);
     return view;
+}
+}  // namespace
+
+engine::GLView* benchView(int width, int height) {
+    return offscreenView(width, height, {});
+}
+
+engine::GLView* benchGameView() {
+    const engine::Size window(static_cast<float>(gWindowWide), static_cast<float>(gWindowHigh));
+    return offscreenView(benchScreenWide(), benchScreenHigh(), window);
 }
 
 double timedFrame(bool whole, const std::function<void()>& input) {

@@ -10,11 +10,15 @@ namespace engine {
 class GLView;
 }
 
-// The Director's view when it is an offscreen `width` x `height` one, else a new offscreen
-// view handed to the Director. One GL context serves a whole run: the engine's caches hold
-// objects of the first, and a second offscreen view in one process does not draw. The
-// Director is put on the fixed 1/60 s clock. Null when no view can be made.
+// The Director's view when it is an offscreen one with a `width` x `height` frame, else a new
+// offscreen view of that frame handed to the Director. One GL context serves a whole run: the
+// engine's caches hold objects of the first, and a second offscreen view in one process does
+// not draw. The Director is put on the fixed 1/60 s clock. Null when no view can be made.
 engine::GLView* benchView(int width, int height);
+// The view the game would make for the benchmarks' window (`--size`): a portrait window is the
+// frame, a landscape one shows the frame as a portrait column in its middle, the surround round
+// it. Null when no view can be made.
+engine::GLView* benchGameView();
 
 // Runs `input` (the frame's touches, which paint), then one frame of the Director, and
 // waits until it is drawn (a 1 x 1 read-back waits for the rasterizer); milliseconds.
@@ -22,8 +26,12 @@ engine::GLView* benchView(int width, int height);
 // of only what changed since the last frame.
 double timedFrame(bool whole = false, const std::function<void()>& input = {});
 
-// The screen the scene benchmarks run at: 720 x 1280 unless set (`--bench ... --size`).
-void setBenchScreenSize(int width, int height);
+// The window the scene benchmarks run in: 720 x 1280 unless set (`--bench ... --size`), as
+// the game's `--size` gives it.
+void setBenchWindowSize(int width, int height);
+int benchWindowWide();
+int benchWindowHigh();
+// The screen the game is laid out for in that window (GLView::portraitFrame).
 int benchScreenWide();
 int benchScreenHigh();
 

@@ -46,7 +46,7 @@ bool launchOnce(const std::string& folder, const std::string& pictures, Launch& 
             "--first-frame-fd",
             std::to_string(ends[1]),
             "--size",
-            std::to_string(benchScreenWide()) + "x" + std::to_string(benchScreenHigh()),
+            std::to_string(benchWindowWide()) + "x" + std::to_string(benchWindowHigh()),
             "--data-dir",
             folder,
             "--pictures-dir",

@@ -147,7 +147,7 @@ bool measure(Figures& out, int frames, int warmup) {
 
 bool runMakeBenchmark(int frames, int warmup) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
+    if (!benchGameView()) return false;
     engine::Director* director = engine::Director::getInstance();
 
     Figures figures;

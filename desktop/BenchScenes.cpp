@@ -79,7 +79,7 @@ bool benchScene(const SceneEntry& entry, int frames, int warmup) {
 
 bool runScenesBenchmark(int frames, int warmup) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
+    if (!benchGameView()) return false;
     engine::Director* director = engine::Director::getInstance();
 
     BenchDataFolder folder;

@@ -86,7 +86,7 @@ bool runSpaBenchmark(int frames, int warmup) {
     if (!folder.ready()) return false;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
-    if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
+    if (!benchGameView()) return false;
     engine::Director* director = engine::Director::getInstance();
     GameApplication app;
     bool ok = app.applicationDidFinishLaunching();

@@ -91,7 +91,7 @@ std::vector<SceneChange> gameSceneChanges() {
 
 bool playLaunchedGame(const std::function<bool()>& play) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!benchView(benchScreenWide(), benchScreenHigh())) return false;
+    if (!benchGameView()) return false;
     BenchDataFolder folder(true);
     if (!folder.ready()) return false;
     bool ok = true;
