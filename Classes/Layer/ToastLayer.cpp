@@ -35,6 +35,7 @@ bool ToastLayer::initWithText(const std::string& text) {
     setCascadeOpacityEnabled(true);
     engine::Label* label = engine::Label::createWithTTF(text, kFont, kFontSize);
     label->setMaxLineWidth(kLineWidth);
+    label->setBalancedLines(true);
     label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     const engine::Size textSize = label->getContentSize();
     const float width = std::max(textSize.width, 120.f) + 2.f * kPadding;

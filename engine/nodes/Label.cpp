@@ -100,6 +100,30 @@ void Label::setMaxLineWidth(float width) {
     refresh();
 }
 
+void Label::setBalancedLines(bool balanced) {
+    if (balanced == _balancedLines) return;
+    _balancedLines = balanced;
+    refresh();
+}
+
+int Label::balancedWrapWidth(const std::string& text, const TextStyle& style) {
+    FontRasterizer& fonts = FontRasterizer::getInstance();
+    const size_t lines = fonts.breakLines(text, style).size();
+    if (lines < 2) return style.wrapWidth;
+    // A narrower width never gives fewer lines, so the narrowest one that gives no more
+    // is found by halving.
+    TextStyle narrower = style;
+    int fits = style.wrapWidth, tooNarrow = 0;
+    while (fits - tooNarrow > 1) {
+        narrower.wrapWidth = tooNarrow + (fits - tooNarrow) / 2;
+        if (fonts.breakLines(text, narrower).size() <= lines)
+            fits = narrower.wrapWidth;
+        else
+            tooNarrow = narrower.wrapWidth;
+    }
+    return fits;
+}
+
 float Label::renderScale() {
     return SceneServices::instance().getRenderScale();
 }
@@ -128,6 +152,8 @@ void Label::refresh() {
         if (!_fontFile.empty()) reportMissingFont(_fontFile);
         _fontUsable = false;
     } else {
+        if (_balancedLines && style.wrapWidth > 0 && style.boxWidth == 0)
+            style.wrapWidth = balancedWrapWidth(_text, style);
         _fontUsable = FontRasterizer::getInstance().render(_text, style, bitmap);
     }
     if (!_fontUsable) {

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Texture2D;
+struct TextStyle;
 
 // A text node drawn from a TrueType font file. The text is rasterised at the screen's
 // pixel density into a premultiplied texture, again only when the text, font, size,
@@ -55,6 +56,11 @@ public:
     // the label is then as wide as its longest line.
     void setMaxLineWidth(float width);
     float getMaxLineWidth() const { return _maxLineWidth; }
+    // With a max line width, breaks the text into as many lines as that width needs but
+    // of even lengths, at the narrowest width that keeps their number: a message reads as
+    // two halves rather than a full line and a word alone. Off by default.
+    void setBalancedLines(bool balanced);
+    bool hasBalancedLines() const { return _balancedLines; }
 
     // Lines of the current layout; 0 for empty text or a missing font.
     int getStringNumLines() const { return _lineCount; }
@@ -70,6 +76,9 @@ protected:
 private:
     void refresh();
     static float renderScale();
+    // The narrowest wrap width, in pixels, that breaks the text into no more lines than
+    // `style`'s wrap width does.
+    static int balancedWrapWidth(const std::string& text, const TextStyle& style);
 
     std::string _text;
     std::string _fontFile;
@@ -79,6 +88,7 @@ private:
     TextVAlignment _vAlignment = TextVAlignment::TOP;
     Size _dimensions;
     float _maxLineWidth = 0.f;
+    bool _balancedLines = false;
 
     bool _batchingChanges = false;
     bool _fontUsable = false;

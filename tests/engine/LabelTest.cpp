@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "TestFont.h"
@@ -41,6 +42,38 @@ TEST_F(LabelTest, WrappedTextGrowsDownAndStaysWithinItsWidth) {
     // Line height in points does not depend on the number of lines.
     EXPECT_NEAR(wrapped->getContentSize().height / wrapped->getStringNumLines(),
                 single->getContentSize().height, 1.0);
+}
+
+// Balanced lines keep the number of lines the width needs, at the narrowest width that
+// keeps it: one point less and the text takes another line.
+TEST_F(LabelTest, BalancedLinesAreAsManyButAsNarrowAsTheTextAllows) {
+    struct Case {
+        const char* text;
+        float size, width;
+        bool narrower;  // than the lines broken greedily
+    } cases[] = {
+        {"Your image was saved to your Camera Roll!", 26, 480, true},
+        {kLong, 32, 400, true},
+        {"Are you sure?", 32, 400, false},
+        {"Lumora", 32, 0, false},
+    };
+    for (const Case& c : cases) {
+        Label* greedy = Label::createWithTTF(c.text, testFontPath(), c.size);
+        greedy->setMaxLineWidth(c.width);
+        Label* balanced = Label::createWithTTF(c.text, testFontPath(), c.size);
+        balanced->setMaxLineWidth(c.width);
+        balanced->setBalancedLines(true);
+        EXPECT_EQ(balanced->getStringNumLines(), greedy->getStringNumLines()) << c.text;
+        const float width = balanced->getContentSize().width;
+        if (c.narrower) {
+            EXPECT_LT(width, greedy->getContentSize().width) << c.text;
+            Label* tighter = Label::createWithTTF(c.text, testFontPath(), c.size);
+            tighter->setMaxLineWidth(std::floor(width) - 1.f);
+            EXPECT_GT(tighter->getStringNumLines(), balanced->getStringNumLines()) << c.text;
+        } else {
+            EXPECT_FLOAT_EQ(width, greedy->getContentSize().width) << c.text;
+        }
+    }
 }
 
 TEST_F(LabelTest, ChangesRedrawOnlyWhenTheyChangeSomething) {
