@@ -22,6 +22,7 @@
 #include "engine/renderer/PictureWriter.h"
 #include "engine/renderer/RenderTarget.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace engine {
@@ -435,15 +436,16 @@ void Director::injectBackground(bool contextMayBeLost) {
 }
 
 void Director::injectForeground() {
-    // Pictures come back before anything draws again: the system may have taken the GL
-    // context while the app was away.
-    TextureCache* textures = TextureCache::getInstance();
-    const bool lost = textures->isContextLost();
-    SceneServices::instance().setContextLost(lost);
-    if (lost) {
-        const int failed = textures->reloadAllTextures();
+    // The system may have taken the GL context while the app was away: every GL object
+    // comes back before anything draws again.
+    if (Texture2D::anyLost()) {
+        const int failed = Renderer::getInstance()->remakeGLObjects();
         if (failed > 0)
-            logError("VIEW: the GL context was lost; %d textures could not be made again", failed);
+            logError("VIEW: the GL context was lost; %d GL objects could not be made again", failed);
+        // What the fade's layers held went with it.
+        _fadeDamage.invalidate();
+        _nextDamage.invalidate();
+        _nextParts = 0;
     }
     if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
     NotificationCenter::getInstance()->postNotification("event_come_to_foreground");

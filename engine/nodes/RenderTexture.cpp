@@ -48,7 +48,7 @@ bool RenderTexture::initWithSize(int width, int height) {
     center->addObserver(
         this,
         [this](Ref*) {
-            if (SceneServices::instance().isContextLost() && !_target->recreateGL()) return;
+            // After a lost context the Director has made the target's GL objects again.
             _target->restoreContent();
         },
         kForeground);

@@ -16,7 +16,8 @@ class Sprite;
 // bottom-left), and the node draws the canvas through its sprite, whose picture is
 // centred on the node's origin. The canvas survives the app going to the background:
 // where the GL context may be lost meanwhile it is kept on "event_come_to_background" and
-// put back, in GL objects made again if the context was lost, on "event_come_to_foreground"
+// put back on "event_come_to_foreground" (into GL objects the Director made again, when the
+// context was lost)
 // (this node is the observer target, for NotificationCenter::removeObserver).
 class RenderTexture : public Node {
 public:

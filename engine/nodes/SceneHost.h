@@ -47,12 +47,9 @@ public:
     Scene* getRunningScene() const { return _host ? _host->getRunningScene() : nullptr; }
 
     // Whether the system may take the GL context while the app is in the background (set as
-    // it goes there), and whether it did (set as it comes back): render textures keep a copy
-    // of their pixels only for the first and make their GL objects again for the second.
+    // it goes there): render textures keep a copy of their pixels only then.
     void setContextMayBeLost(bool may) { _contextMayBeLost = may; }
     bool contextMayBeLost() const { return _contextMayBeLost; }
-    void setContextLost(bool lost) { _contextLost = lost; }
-    bool isContextLost() const { return _contextLost; }
 
     SceneServices(const SceneServices&) = delete;
     SceneServices& operator=(const SceneServices&) = delete;
@@ -65,7 +62,6 @@ private:
     float _contentScale = 1.f;
     SceneHost* _host = nullptr;
     bool _contextMayBeLost = true;
-    bool _contextLost = false;
 };
 
 }  // namespace engine

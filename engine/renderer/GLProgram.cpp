@@ -1,6 +1,7 @@
 #include "engine/renderer/GLProgram.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "engine/base/Log.h"
 #include "engine/renderer/GLStateCache.h"
@@ -106,6 +107,49 @@ void main() {
 }
 )";
 
+namespace {
+std::unordered_set<GLProgram*>& livePrograms() {
+    static std::unordered_set<GLProgram*> programs;
+    return programs;
+}
+}  // namespace
+
+GLProgram::GLProgram() {
+    livePrograms().insert(this);
+}
+
+GLProgram::~GLProgram() {
+    livePrograms().erase(this);
+}
+
+int GLProgram::rebuildAllGL() {
+    int failed = 0;
+    for (GLProgram* program : livePrograms()) {
+        if (!program->rebuild()) ++failed;
+    }
+    return failed;
+}
+
+bool GLProgram::rebuild() {
+    // The old name died with the context; deleting it could hit a new object.
+    _program.abandon();
+    const std::vector<Uniform> before = std::move(_uniforms);
+    const bool built = build(_vertexSource, _fragmentSource);
+    // GL may give a uniform another location in the new program; the order stays.
+    std::vector<Uniform> after = std::move(_uniforms);
+    _uniforms = before;
+    for (Uniform& u : _uniforms) {
+        u.location = -1;
+        for (const Uniform& now : after) {
+            if (now.name == u.name) u.location = now.location;
+        }
+    }
+    _projectionKnown = false;
+    _lastAppliedState = 0;
+    if (!built) logError("SHADER: a program could not be made again after the GL context was lost");
+    return built;
+}
+
 GLProgram* GLProgram::createWithFragment(const std::string& fragmentSource) {
     return createWithSources(kStandardVertex, fragmentSource);
 }
@@ -116,6 +160,8 @@ GLProgram* GLProgram::createWithSources(const std::string& vertexSource, const s
 }
 
 bool GLProgram::build(const std::string& vertexSource, const std::string& fragmentSource) {
+    _vertexSource = vertexSource;
+    _fragmentSource = fragmentSource;
     GLShader vertex = compile(GL_VERTEX_SHADER, vertexSource);
     if (!vertex) return false;
     GLShader fragment = compile(GL_FRAGMENT_SHADER, fragmentSource);
@@ -191,6 +237,13 @@ const GLProgram::Uniform* GLProgram::findUniform(std::string_view name) const {
         if (u.name == name) return &u;
     }
     return nullptr;
+}
+
+int GLProgram::uniformIndex(std::string_view name) const {
+    for (size_t i = 0; i < _uniforms.size(); ++i) {
+        if (_uniforms[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 GLint GLProgram::getUniformLocation(std::string_view name) const {

@@ -50,6 +50,9 @@ public:
     const std::vector<Uniform>& uniforms() const { return _uniforms; }
     // Null when there is no such active uniform.
     const Uniform* findUniform(std::string_view name) const;
+    // The place of `name` in uniforms(), which stays the same for the program's life;
+    // -1 when there is no such uniform.
+    int uniformIndex(std::string_view name) const;
 
     // Uploads the projection when it differs from what this program last received.
     void setProjection(const Mat4& projection);
@@ -70,13 +73,22 @@ public:
     // u_projection, so draws may be given depths.
     bool carriesDepth() const { return _carriesDepth; }
 
+    // After a lost GL context: compiles and links every live program again from its
+    // sources. Each keeps its uniforms in the order it had (program states refer to them
+    // by place) at their new locations, and every state uploads its values again. The
+    // programs that could not be made again (logged).
+    static int rebuildAllGL();
+
 private:
-    GLProgram() = default;
+    GLProgram();
+    ~GLProgram() override;
     bool build(const std::string& vertexSource, const std::string& fragmentSource);
+    bool rebuild();
     void readUniforms();
     static bool positionHasDepth(GLuint program);
 
     GLProgramObject _program;
+    std::string _vertexSource, _fragmentSource;
     std::vector<Uniform> _uniforms;
     GLint _projectionLocation = -1;
     Mat4 _projection;

@@ -59,8 +59,9 @@ GLProgramState::Value* GLProgramState::slot(std::string_view name, GLenum type) 
         }
         return nullptr;
     }
+    const int index = _program->uniformIndex(name);
     for (Value& v : _values) {
-        if (v.location == uniform->location) return &v;
+        if (v.uniform == index) return &v;
     }
     if (type == GL_SAMPLER_2D && _nextTextureUnit >= GLStateCache::kMaxTextureUnits) {
         logError("SHADER: too many textures for one program; \"%.*s\" ignored", static_cast<int>(name.size()),
@@ -68,7 +69,7 @@ GLProgramState::Value* GLProgramState::slot(std::string_view name, GLenum type) 
         return nullptr;
     }
     Value v{};
-    v.location = uniform->location;
+    v.uniform = index;
     v.type = uniform->type == GL_BOOL ? GL_INT : uniform->type;
     v.dirty = true;
     if (type == GL_SAMPLER_2D) v.intValue = _nextTextureUnit++;
@@ -133,19 +134,20 @@ void GLProgramState::setUniformVec4(std::string_view name, const Vec4& value) {
 }
 
 void GLProgramState::upload(const Value& v) const {
+    const GLint location = _program->uniforms()[static_cast<size_t>(v.uniform)].location;
     switch (v.type) {
         case GL_FLOAT:
-            glUniform1f(v.location, v.floats[0]);
+            glUniform1f(location, v.floats[0]);
             break;
         case GL_FLOAT_VEC2:
-            glUniform2fv(v.location, 1, v.floats);
+            glUniform2fv(location, 1, v.floats);
             break;
         case GL_FLOAT_VEC4:
-            glUniform4fv(v.location, 1, v.floats);
+            glUniform4fv(location, 1, v.floats);
             break;
         case GL_INT:
         case GL_SAMPLER_2D:
-            glUniform1i(v.location, v.intValue);
+            glUniform1i(location, v.intValue);
             break;
         default:
             break;

@@ -49,7 +49,7 @@ public:
 
 private:
     struct Value {
-        GLint location;
+        int uniform;  // its place in the program's uniforms()
         GLenum type;  // GL_FLOAT, GL_FLOAT_VEC2, GL_FLOAT_VEC4, GL_INT, GL_SAMPLER_2D
         float floats[4];
         int intValue;  // the int, or the texture unit of a sampler

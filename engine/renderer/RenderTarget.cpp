@@ -257,16 +257,29 @@ bool RenderTarget::restoreContent() {
     return ok;
 }
 
-bool RenderTarget::recreateGL() {
-    ENGINE_ASSERT(!_begun, "render target recreated between begin and end");
+bool RenderTarget::remakeFramebuffer() {
+    ENGINE_ASSERT(!_begun, "render target remade between begin and end");
     // The old names died with the context; deleting them could hit new objects.
     forgetFramebuffer();
     _framebuffer.abandon();
     _depth.abandon();
     countDepth(false);
     _depthRefused = false;
-    if (!_texture->reloadGL()) return false;
+    _depthLevel = 0;
     return makeFramebuffer();
+}
+
+int RenderTarget::remakeAllFramebuffers() {
+    // Each new name goes into the map as the target is remade, and a new name may be one
+    // an old target still stands under, so the old map is read off first.
+    std::vector<RenderTarget*> targets;
+    for (const auto& entry : targetsByFramebuffer()) targets.push_back(entry.second);
+    targetsByFramebuffer().clear();
+    int failed = 0;
+    for (RenderTarget* target : targets) {
+        if (!target->remakeFramebuffer()) ++failed;
+    }
+    return failed;
 }
 
 }  // namespace engine

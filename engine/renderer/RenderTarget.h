@@ -70,10 +70,11 @@ public:
     // Puts the preserved pixels back and drops the copy; a target with nothing
     // preserved is left as it is. False (logged) when GL refuses.
     bool restoreContent();
-    // After a lost GL context: makes new GL objects (the Texture2D keeps its identity),
-    // cleared to transparent black; restoreContent() then brings the pixels back.
-    // False (logged) when GL refuses.
-    bool recreateGL();
+    // After a lost GL context, once every texture is made again (Texture2D::reloadAllGL):
+    // makes the framebuffer of every live target again, cleared to transparent black; the
+    // number that could not be made. Targets that kept a copy put it back with
+    // restoreContent().
+    static int remakeAllFramebuffers();
 
     // Drops the depth buffer of every render target not begun; each makes its own again on
     // first use. A scene's depth buffers would otherwise stay with the view's and the kept
@@ -89,6 +90,9 @@ private:
     ~RenderTarget() override;
     bool init(int pixelsWide, int pixelsHigh, float contentScale);
     bool makeFramebuffer();
+    // Drops the dead framebuffer and depth buffer of a lost context and makes a new
+    // framebuffer round the texture.
+    bool remakeFramebuffer();
     // The pixels in GL row order into w * h * 4 bytes; false (logged) when GL refuses.
     bool readInto(unsigned char* pixels);
     bool makeDepthBuffer();

@@ -74,6 +74,32 @@ void Renderer::createBuffers() {
     checkGLError("Renderer buffers");
 }
 
+int Renderer::remakeGLObjects() {
+    GLStateCache::instance().invalidate();
+    // The stacked framebuffers' names die with the rest; each stands under its target's
+    // new name afterwards. Meanwhile they are 0, so binding one makes no object of that name.
+    std::vector<RenderTarget*> owners;
+    for (Target& target : _targets) {
+        owners.push_back(RenderTarget::forFramebuffer(target.framebuffer));
+        target.framebuffer = 0;
+    }
+    _vertexBuffer.abandon();
+    _indexBuffer.abandon();
+    _quadDataBuffer.abandon();
+    _positionBuffer.abandon();
+    int failed = Texture2D::reloadAllGL();
+    failed += RenderTarget::remakeAllFramebuffers();
+    failed += GLProgram::rebuildAllGL();
+    for (size_t i = 0; i < _targets.size(); ++i) {
+        if (owners[i]) _targets[i].framebuffer = owners[i]->getFramebuffer();
+    }
+    _screenAlphaKnown = 0;
+    _damage.invalidate();
+    _base.forget();
+    activateTop();
+    return failed;
+}
+
 GLProgramState* Renderer::depthOnlyState() {
     if (!_depthOnlyStateTried) {
         _depthOnlyStateTried = true;

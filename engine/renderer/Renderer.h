@@ -130,6 +130,11 @@ public:
     void adoptLayerFrame(const ScreenDamage& damage) { _damage = damage; }
     // The next frame redraws the whole screen.
     void invalidateScreen() { _damage.invalidate(); }
+    // After the GL context was lost (Texture2D::anyLost()): makes every GL object of the
+    // engine again in the new context: textures (Texture2D::reloadAllGL), render targets'
+    // framebuffers, shader programs, and the renderer's own buffers, then draws the next
+    // frame whole. The number of objects that could not be made again (each logged).
+    int remakeGLObjects();
     // While a layer shows the scene (the screen showing only the layer's picture), the
     // kept base follows the layer's whole frames instead of the screen's, and a layer
     // frame drawn whole starts from it as a screen frame does. The layer's frames must
@@ -263,9 +268,6 @@ private:
     bool _hidesUnderSolids = true;
     GLProgramState* _depthOnlyState = nullptr;
     bool _depthOnlyStateTried = false;
-    GLRenderbuffer _depthBuffer;
-    int _depthBufferWide = 0, _depthBufferHigh = 0;
-    bool _depthBufferRefused = false;
     std::vector<Quad> _middles;
     unsigned _depthOrderedItems = 0;
     Vec2 _quadData;

@@ -1,5 +1,6 @@
 #include "engine/renderer/Texture2D.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -17,7 +18,31 @@ namespace {
 constexpr int kWorkUnit = GLStateCache::kMaxTextureUnits - 1;
 size_t gPictureBytes = 0;
 size_t gTargetBytes = 0;
+
+std::unordered_set<Texture2D*>& liveTextures() {
+    static std::unordered_set<Texture2D*> textures;
+    return textures;
+}
 }  // namespace
+
+Texture2D::Texture2D() {
+    liveTextures().insert(this);
+}
+
+bool Texture2D::anyLost() {
+    for (const Texture2D* texture : liveTextures()) {
+        if (texture->_texture && glIsTexture(texture->_texture.get()) == GL_FALSE) return true;
+    }
+    return false;
+}
+
+int Texture2D::reloadAllGL() {
+    int failed = 0;
+    for (Texture2D* texture : liveTextures()) {
+        if (!texture->_job && !texture->reloadGL()) ++failed;
+    }
+    return failed;
+}
 
 size_t Texture2D::pictureBytes() {
     return gPictureBytes;
@@ -119,6 +144,7 @@ void Texture2D::uploadLoaded() {
 }
 
 Texture2D::~Texture2D() {
+    liveTextures().erase(this);
     countBytes(0);
     if (_job) _job->releaseImage();
     releaseAndNull(_keptImage);

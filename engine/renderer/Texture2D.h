@@ -121,8 +121,16 @@ public:
     // when the picture cannot be read again.
     bool reloadGL();
 
+    // True when the GL object of a live texture no longer names a texture: the context
+    // it was made in is gone.
+    static bool anyLost();
+    // reloadGL() for every live texture (the cache's, labels', render targets'), except
+    // those still loading, which upload into the new context when decoded. The textures
+    // that could not be made again.
+    static int reloadAllGL();
+
 private:
-    Texture2D() = default;
+    Texture2D();
     ~Texture2D() override;
     bool upload(Image* image);
     // Waits for a loading picture and uploads it; nothing for a loaded texture. It changes

@@ -5,7 +5,6 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/PictureHeader.h"
 #include "engine/renderer/PictureLoader.h"
@@ -170,26 +169,6 @@ Texture2D* TextureCache::getWhiteTexture() {
     _white = Texture2D::createWithImage(image);
     if (_white) _white->retain();
     return _white;
-}
-
-bool TextureCache::isContextLost() const {
-    // Any uploaded texture tells; one still loading has no name yet.
-    if (_white && _white->getName() != 0) return glIsTexture(_white->getName()) == GL_FALSE;
-    for (const auto& entry : _textures) {
-        if (entry.second->isLoading() || entry.second->getName() == 0) continue;
-        return glIsTexture(entry.second->getName()) == GL_FALSE;
-    }
-    return false;
-}
-
-int TextureCache::reloadAllTextures() {
-    GLStateCache::instance().invalidate();
-    int failed = 0;
-    for (auto& entry : _textures) {
-        if (!entry.second->reloadGL()) ++failed;
-    }
-    if (_white && !_white->reloadGL()) ++failed;
-    return failed;
 }
 
 }  // namespace engine

@@ -53,13 +53,6 @@ public:
     // Never null once a GL context exists; never removed.
     Texture2D* getWhiteTexture();
 
-    // True when the GL context the cached textures were made in is gone (the system may
-    // take it while the app is in the background): their names no longer name textures.
-    bool isContextLost() const;
-    // After a lost GL context: forgets the GL state the renderer remembered and
-    // re-creates every cached texture. Returns how many failed.
-    int reloadAllTextures();
-
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;

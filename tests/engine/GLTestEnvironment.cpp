@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/GLView.h"
+#include "engine/renderer/GL.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -44,6 +45,24 @@ engine::GLView* GLTestEnvironment::view() {
 }
 
 namespace gltest {
+
+void loseContext() {
+    engine::Renderer::getInstance()->flush();
+    glUseProgram(0);
+    // Names are small numbers handed out from 1; a test run makes far fewer than this.
+    constexpr GLuint kNames = 1u << 16;
+    for (GLuint name = 1; name < kNames; ++name) {
+        glDeleteTextures(1, &name);
+        glDeleteBuffers(1, &name);
+        glDeleteFramebuffers(1, &name);
+        glDeleteRenderbuffers(1, &name);
+        if (glIsProgram(name)) glDeleteProgram(name);
+        if (glIsShader(name)) glDeleteShader(name);
+    }
+    // Deleting a name that names nothing of a kind is no error, but ask anyway.
+    GLenum error = glGetError();
+    while (error != GL_NO_ERROR) error = glGetError();
+}
 
 engine::Quad quad(const engine::Rect& rect, engine::Color4B color) {
     float x0 = rect.getMinX(), x1 = rect.getMaxX(), y0 = rect.getMinY(), y1 = rect.getMaxY();

@@ -42,6 +42,11 @@ engine::Quad quad(const engine::Rect& rect, engine::Color4B color = {255, 255, 2
 engine::Texture2D* texture(int width, int height, const std::vector<engine::Color4B>& pixels,
                            bool premultiplied = true);
 
+// What a lost context leaves behind: deletes every texture, buffer, framebuffer,
+// renderbuffer, shader and program the context holds, behind the engine's back, so each
+// name the engine keeps names nothing.
+void loseContext();
+
 // Colour of pixel (x, y), counted from the top-left corner of the image.
 engine::Color4B pixelAt(engine::Image* image, int x, int y);
 

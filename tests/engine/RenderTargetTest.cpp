@@ -152,7 +152,8 @@ TEST_F(RenderTargetTest, SingleWritesKeepTheFirstDrawOverAPixelUntilTheWindowEnd
     target->end();
     window(kBlue, kGreen);
     expectWindow(kBlue, kGreen);
-    ASSERT_TRUE(target->recreateGL());
+    gltest::loseContext();
+    ASSERT_EQ(Renderer::getInstance()->remakeGLObjects(), 0);
     window(kGreen, kBlue);
     expectWindow(kGreen, kBlue);
     // A target being drawn keeps its buffer; one released makes a new one on first use.
@@ -174,8 +175,9 @@ TEST_F(RenderTargetTest, PreservedContentComesBackAfterTheGLObjectsAreRemade) {
                                      BlendFunc::DISABLE);
     target->end();
     target->preserveContent();
-    // Simulates the lost context: new, blank objects.
-    ASSERT_TRUE(target->recreateGL());
+    // After a lost context: new, blank objects.
+    gltest::loseContext();
+    ASSERT_EQ(Renderer::getInstance()->remakeGLObjects(), 0);
     expectPixels(target->readPixels(), [](int, int) { return kClear; });
     ASSERT_TRUE(target->restoreContent());
     expectPixels(target->readPixels(), [](int x, int) { return x < 2 ? kRed : kClear; });

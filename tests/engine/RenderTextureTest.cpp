@@ -6,12 +6,16 @@
 
 #include "EngineFixture.h"
 #include "TempDir.h"
+#include "TestFont.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/NotificationCenter.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/SceneHost.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/PictureWriter.h"
 #include "engine/renderer/RenderTarget.h"
@@ -174,25 +178,17 @@ TEST_F(RenderTextureTest, KeepsItsPixelsAcrossBackgroundAndForegroundWhereTheCon
     struct Case {
         bool mayBeLost, lost, painted;
     } cases[] = {{true, false, true}, {true, true, true}, {false, false, false}};
-    SceneServices& services = SceneServices::instance();
-    NotificationCenter* center = NotificationCenter::getInstance();
+    Director* director = Director::getInstance();
     for (const Case& c : cases) {
         RenderTexture* canvas = paintedCanvas();
-        services.setContextMayBeLost(c.mayBeLost);
-        center->postNotification("event_come_to_background");
+        director->injectBackground(c.mayBeLost);
         if (c.lost) {
-            // What a lost context leaves behind: names that no longer name anything.
-            GLuint texture = canvas->getSprite()->getTexture()->getName();
-            GLuint framebuffer = canvas->getRenderTarget()->getFramebuffer();
-            glDeleteFramebuffers(1, &framebuffer);
-            glDeleteTextures(1, &texture);
+            gltest::loseContext();
         } else {
             canvas->clear(0.f, 0.f, 0.f, 0.f);
         }
-        services.setContextLost(c.lost);
-        center->postNotification("event_come_to_foreground");
-        services.setContextMayBeLost(true);
-        services.setContextLost(false);
+        director->injectForeground();
+        SceneServices::instance().setContextMayBeLost(true);
         Image* image = canvas->newImage();
         ASSERT_NE(image, nullptr);
         if (c.painted)
@@ -200,6 +196,72 @@ TEST_F(RenderTextureTest, KeepsItsPixelsAcrossBackgroundAndForegroundWhereTheCon
         else
             EXPECT_TRUE(colorNear(pixelAt(image, 1, 1), {0, 0, 0, 0}, 0)) << "no copy to put back";
     }
+}
+
+// Coming back from a system that took the GL context, every texture, buffer, framebuffer and
+// program is gone. The engine makes each again: the screen shows what it showed, pixel for
+// pixel (a picture, a layer, text, a painted canvas, a sprite with a program and uniform of
+// its own), and goes on drawing what changes.
+TEST_F(RenderTextureTest, TheSceneLooksAsItDidAfterItsWholeContextWasLost) {
+    scene()->addChild(LayerColor::create(Color4B(30, 60, 90, 255)));
+    Sprite* picture = Sprite::createWithTexture(gltest::texture(2, 2, {kRed, kGreen, kBlue, kWhite}));
+    picture->setScale(40.f);
+    picture->setPosition(160, 300);
+    scene()->addChild(picture);
+    Sprite* tinted = Sprite::createWithTexture(gltest::texture(1, 1, {kWhite}));
+    GLProgram* program = GLProgram::createWithFragment(
+        "#ifdef GL_ES\nprecision mediump float;\n#endif\n"
+        "uniform vec4 u_tint;\n"
+        "void main() { gl_FragColor = u_tint; }\n");
+    ASSERT_NE(program, nullptr);
+    GLProgramState* state = GLProgramState::create(program);
+    state->setUniformVec4("u_tint", Vec4{0.f, 0.5f, 0.f, 1.f});
+    tinted->setGLProgramState(state);
+    tinted->setScale(60.f);
+    tinted->setPosition(320, 600);
+    scene()->addChild(tinted);
+    RenderTexture* canvas = paintedCanvas();
+    canvas->setScale(20.f);
+    canvas->setPosition(480, 300);
+    scene()->addChild(canvas);
+    Label* label = Label::createWithTTF("Lumora", testFontPath(), 48);
+    label->setPosition(320, 800);
+    scene()->addChild(label);
+    Director* director = Director::getInstance();
+    Renderer* renderer = Renderer::getInstance();
+    const Size screen = director->getWinSize();
+    const int wide = static_cast<int>(screen.width), high = static_cast<int>(screen.height);
+    const auto shot = [&] {
+        director->drawScene();
+        return renderer->readScreen(0, 0, wide, high);
+    };
+    Image* before = shot();
+    ASSERT_NE(before, nullptr);
+    before->retain();
+
+    director->injectBackground(true);
+    gltest::loseContext();
+    director->injectForeground();
+    EXPECT_FALSE(Texture2D::anyLost());
+    Image* after = shot();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(takeGLError(), static_cast<GLenum>(GL_NO_ERROR));
+    int differing = 0;
+    for (int y = 0; y < high; ++y) {
+        for (int x = 0; x < wide; ++x)
+            differing += !colorNear(pixelAt(after, x, y), pixelAt(before, x, y), 0);
+    }
+    EXPECT_EQ(differing, 0) << "pixels that differ from the frame before the context went";
+    EXPECT_TRUE(colorNear(pixelAt(after, 320, high - 600), {0, 128, 0, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(after, 480 - 20, high - 300 - 20), kRed)) << "the canvas's own pixels";
+    before->release();
+
+    // Only what changes is drawn again, as before.
+    picture->setPosition(160, 100);
+    Image* moved = shot();
+    ASSERT_NE(moved, nullptr);
+    EXPECT_TRUE(colorNear(pixelAt(moved, 160 - 20, high - 100 - 20), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(moved, 160 - 20, high - 300 - 20), {30, 60, 90, 255}));
 }
 
 TEST_F(RenderTextureTest, ContentScaleFactorMultipliesThePixels) {

@@ -167,14 +167,14 @@ TEST_F(TextureCacheTest, ComingBackToTheForegroundRemakesTexturesOfALostContext)
     for (Texture2D* texture : textures) names.push_back(texture->getName());
 
     engine::Director::getInstance()->injectForeground();
-    EXPECT_FALSE(cache->isContextLost());
+    EXPECT_FALSE(Texture2D::anyLost());
     for (size_t i = 0; i < textures.size(); ++i)
         EXPECT_EQ(textures[i]->getName(), names[i]) << "nothing lost, nothing made again";
 
     glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
-    EXPECT_TRUE(cache->isContextLost());
+    EXPECT_TRUE(Texture2D::anyLost());
     engine::Director::getInstance()->injectForeground();
-    EXPECT_FALSE(cache->isContextLost());
+    EXPECT_FALSE(Texture2D::anyLost());
     EXPECT_TRUE(colorNear(drawn(textures[0]), {200, 0, 0, 255}));
     EXPECT_TRUE(colorNear(drawn(textures[1]), {10, 100, 50, 255}));
     EXPECT_TRUE(colorNear(drawn(textures[2]), {255, 255, 255, 255}));
