@@ -134,6 +134,9 @@ private:
     std::vector<std::function<void()>> _pendingInput;
     long _fingerId = -1;  // the first finger down is the engine's touch
     bool _mouseDown = false;
+    // The game is in the background while either holds.
+    bool _pageHidden = false;
+    bool _contextGone = false;
     friend struct WebInput;
     void queueTouch(TouchPhase phase, float x, float y);
 #else

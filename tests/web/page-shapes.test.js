@@ -1,8 +1,9 @@
 // The page on windows that are not a phone's: a wide desktop window shows the game as a
 // portrait column, a window resized while the game runs keeps the shape the game was laid
 // out for, sharp and with no band outside the art, and a click lands on what is drawn
-// under it; a browser without WebGL is told so before any content is downloaded, and one
-// that takes the drawing away while the game runs stops the page with a message.
+// under it; a browser without WebGL is told so before any content is downloaded; one that
+// takes the drawing away while the game runs and gives it back sees the game as it was,
+// playing on, and one that keeps it tells the player so.
 'use strict';
 const assert = require('node:assert/strict');
 const { after, before, describe, test } = require('node:test');
@@ -91,16 +92,62 @@ describe('the page on desktop windows', { skip: skipReason() }, () => {
   });
 });
 
+// The mean difference of two screenshots of the same size, a channel of a pixel, 0 to 255.
+function meanDifference(a, b) {
+  const one = decodePng(a), two = decodePng(b);
+  assert.deepEqual([one.width, one.height], [two.width, two.height]);
+  let sum = 0;
+  for (let i = 0; i < one.data.length; i += 4) {
+    for (let c = 0; c < 3; ++c) sum += Math.abs(one.data[i + c] - two.data[i + c]);
+  }
+  return sum / (3 * one.width * one.height);
+}
+
 describe('a lost drawing', { skip: skipReason() }, () => {
-  test('stops the page with a message instead of a still picture', async () => {
+  const loseContext = (page) => page.evaluate(() => {
+    window.lumoraLoseContext = document.getElementById('canvas').getContext('webgl')
+      .getExtension('WEBGL_lose_context');
+    window.lumoraLoseContext.loseContext();
+  });
+
+  test('given back, shows the game as it was and plays on', async () => {
+    const server = await serve(webDir);
+    const browser = await launch({ width: 640, height: 960 });
+    const page = browser.page;
+    try {
+      await page.goto(`${server.url}?size=640x960`);
+      await waitForStatus(page, ['running'], 60000);
+      await waitForScene(page, 'Home', 30000);
+      await frames(page, 90);
+      const shown = await page.locator('canvas').screenshot();
+      await loseContext(page);
+      await frames(page, 20);
+      await page.evaluate(() => window.lumoraLoseContext.restoreContext());
+      await frames(page, 20);
+      assert.equal(await page.evaluate(() => window.lumoraStatus), 'running', browser.tail());
+      const back = await page.locator('canvas').screenshot();
+      const difference = meanDifference(shown, back);
+      assert.ok(difference < 6, `the title came back ${difference.toFixed(1)} levels a channel off`);
+      const c = await canvasState(page);
+      await page.mouse.click(c.x + kPlay.x * c.w, c.y + kPlay.y * c.h);
+      await waitForScene(page, 'Select', 10000);
+      await frames(page, 60);
+      const share = blackEdgeShare(await page.locator('canvas').screenshot());
+      assert.ok(share < 0.05, `${(100 * share).toFixed(0)} % of the character choice's edge rows are black`);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+
+  test('kept, stops the page with a message instead of a still picture', async () => {
     const server = await serve(webDir);
     const browser = await launch({ width: 640, height: 960 });
     try {
       await browser.page.goto(`${server.url}?size=640x960`);
       await waitForStatus(browser.page, ['running'], 60000);
-      await browser.page.evaluate(() => document.getElementById('canvas').getContext('webgl')
-        .getExtension('WEBGL_lose_context').loseContext());
-      assert.equal(await waitForStatus(browser.page, ['error'], 10000), 'error');
+      await loseContext(browser.page);
+      assert.equal(await waitForStatus(browser.page, ['error'], 15000), 'error');
       const status = browser.page.locator('#status');
       assert.ok(await status.isVisible(), 'the message is not shown');
       assert.match(await status.textContent(), /WebGL context was lost[\s\S]*Reload/);

@@ -257,12 +257,25 @@
   }
 
   window.addEventListener("error", (event) => fail(`The game stopped: ${event.message}`));
-  // A browser may take the drawing away (a graphics reset, a phone short of memory); the
-  // game cannot draw again without a new page, so the player is told rather than left
-  // with a still picture.
-  canvas.addEventListener("webglcontextlost", () => {
-    if (window.lumoraStatus === "running") fail("The browser took the game's picture away (its WebGL context was lost).",
-                                                "Reload the page to play on.");
+  // A browser may take the drawing away (a graphics reset, a phone short of memory). The
+  // game waits for it and draws on when it comes back; a browser that keeps it leaves the
+  // player told, rather than looking at a still picture, until it does come back.
+  const LOST_PATIENCE_MS = 5000;
+  let lostTimer = null;
+  let lostShown = false;
+  canvas.addEventListener("webglcontextlost", (event) => {
+    event.preventDefault();
+    if (window.lumoraStatus !== "running") return;
+    lostTimer = setTimeout(() => {
+      lostShown = true;
+      fail("The browser took the game's picture away (its WebGL context was lost).", "Reload the page to play on.");
+    }, LOST_PATIENCE_MS);
+  });
+  canvas.addEventListener("webglcontextrestored", () => {
+    clearTimeout(lostTimer);
+    lostTimer = null;
+    if (lostShown && window.lumoraStatus === "error") page.setStatus("running");
+    lostShown = false;
   });
   start().catch((e) => fail(e.message));
 })();

@@ -23,6 +23,8 @@ constexpr const char* kCanvas = "#canvas";
 constexpr int kPageShown = 0;
 constexpr int kPageHidden = 1;
 constexpr int kCanvasResized = 2;
+constexpr int kContextLost = 3;
+constexpr int kContextRestored = 4;
 
 // Where the canvas's top left corner lies in the page's window, in CSS pixels.
 EM_JS(double, canvasLeftInWindow, (),
@@ -112,9 +114,17 @@ struct WebInput {
         return EM_FALSE;
     }
 
-    static EM_BOOL onContextLost(int, const void*, void*) {
-        logError("VIEW: the browser took the WebGL context away; reload the page to play on");
-        return EM_FALSE;
+    static EM_BOOL onContextLost(int, const void*, void* userData) {
+        logWarning("VIEW: the browser took the WebGL context away; the game waits for it to come back");
+        viewOf(userData)->handleWindowEvent(kContextLost);
+        // The browser gives a new context only to a page that says it wants one.
+        return EM_TRUE;
+    }
+
+    static EM_BOOL onContextRestored(int, const void*, void* userData) {
+        logInfo("VIEW: the browser gave the WebGL context back");
+        viewOf(userData)->handleWindowEvent(kContextRestored);
+        return EM_TRUE;
     }
 };
 
@@ -200,6 +210,8 @@ bool GLView::init(const std::string& title, int width, int height, Size, bool of
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, WebInput::onResize);
     emscripten_set_webglcontextlost_callback(
         kCanvas, this, EM_TRUE, reinterpret_cast<em_webgl_context_callback>(WebInput::onContextLost));
+    emscripten_set_webglcontextrestored_callback(
+        kCanvas, this, EM_TRUE, reinterpret_cast<em_webgl_context_callback>(WebInput::onContextRestored));
 
     updateScreen();
     logInfo("VIEW: canvas %d x %d pixels, %g x %g CSS pixels", width, height, _cssSize.width,
@@ -239,7 +251,8 @@ void GLView::touch(TouchPhase phase, float windowX, float windowY) {
 }
 
 void GLView::handleWindowEvent(int event) {
-    if (event == kPageHidden) {
+    if (event == kPageHidden || event == kContextLost) {
+        (event == kPageHidden ? _pageHidden : _contextGone) = true;
         if (_touching) {
             _touching = false;
             _fingerId = -1;
@@ -248,11 +261,15 @@ void GLView::handleWindowEvent(int event) {
         }
         if (!_inBackground) {
             _inBackground = true;
-            // A hidden page keeps its context; one the browser takes asks for a reload.
+            // A hidden page keeps its context, and one already taken has no pixels to copy:
+            // either way the game keeps no copy of its canvases.
             if (_input.background) _input.background(false);
         }
-    } else if (event == kPageShown) {
-        if (_inBackground) {
+    } else if (event == kPageShown || event == kContextRestored) {
+        (event == kPageShown ? _pageHidden : _contextGone) = false;
+        // The game carries on once the page shows and can draw; coming back, the Director
+        // makes the GL objects of a lost context again.
+        if (_inBackground && !_pageHidden && !_contextGone) {
             _inBackground = false;
             if (_input.foreground) _input.foreground();
         }
