@@ -180,6 +180,7 @@ void Director::reset() {
     releaseAndNull(_fadeLayer);
     _fadeDamage.invalidate();
     _sceneLeftIn = 0;
+    _screenBehind = false;
     SceneServices& services = SceneServices::instance();
     services.getScheduler()->unscheduleAll();
     services.getScheduler()->setTimeScale(1.f);
@@ -204,6 +205,14 @@ void Director::reset() {
 // --- the frame ---
 
 void Director::mainLoop() {
+    makeFrame(true);
+}
+
+void Director::mainLoopUndrawn() {
+    makeFrame(false);
+}
+
+void Director::makeFrame(bool draw) {
     if (_view) _view->pollEvents();
     if (_animating && !_ending) {
         const double step = nextStep();
@@ -217,12 +226,17 @@ void Director::mainLoop() {
         }
         TextureCache::getInstance()->uploadDecoded();
         PictureWriter::instance().deliverFinished();
-        drawScene();
+        if (draw) {
+            drawScene();
+        } else {
+            _screenBehind = true;
+        }
         if (_view) {
-            _view->swapBuffers();
+            if (draw) _view->swapBuffers();
             // Nothing paces an offscreen view as a display does: the software rasterizer
-            // would queue frames, with the pictures and vertex data they hold, faster than
-            // it draws them, and memory would grow with the backlog.
+            // would queue frames (or an undrawn frame's painting into canvases), with the
+            // pictures and vertex data they hold, faster than it draws them, and memory
+            // would grow with the backlog.
             if (_view->isOffscreen()) Renderer::getInstance()->finish();
         }
         // Once the first frame is shown, decoding ahead no longer holds anything up.
@@ -250,6 +264,11 @@ double Director::nextStep() {
 }
 
 void Director::drawScene() {
+    if (_screenBehind) {
+        _screenBehind = false;
+        drawSceneWhole();
+        return;
+    }
     Renderer* renderer = Renderer::getInstance();
     renderer->resetStats();
     if (drawFadeThroughLayer()) return;

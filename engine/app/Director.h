@@ -65,6 +65,10 @@ public:
     // One frame (see above). While stopped (stopAnimation) it only polls input and
     // drains the pool; while paused, time stands still but the scene is drawn.
     void mainLoop();
+    // One frame as mainLoop makes it, left undrawn: for a session nobody watches, which
+    // only looks at the frames it takes pictures of. The next frame drawn is drawn whole,
+    // as the screen still shows the last one drawn.
+    void mainLoopUndrawn();
     // Draws the running scene into the back buffer without presenting it, so that a
     // caller may read the screen back (Renderer::readScreen) before mainLoop presents.
     void drawScene();
@@ -89,6 +93,7 @@ public:
     double getTotalTime() const { return _totalTime; }
     // The last frame's step in seconds.
     float getDeltaTime() const { return _deltaTime; }
+    // Frames made, drawn or not.
     unsigned getTotalFrames() const { return _frames; }
 
     Scheduler* getScheduler() { return SceneServices::instance().getScheduler(); }
@@ -124,6 +129,7 @@ public:
 
 private:
     Director() = default;
+    void makeFrame(bool draw);
     double nextStep();
     void recordSceneShown(Scene* scene);
     // Clears (unless `scene` covers the screen) and draws `scene`.
@@ -163,6 +169,8 @@ private:
     // Frames until the scene-left callback, counting the one a change finished in; 0 for none.
     static constexpr int kSceneLeftFrames = 2;
     int _sceneLeftIn = 0;
+    // Frames were made undrawn since the screen was last drawn.
+    bool _screenBehind = false;
 
     double _animationInterval = 1.0 / 60.0;
     double _fixedStep = 0.0;

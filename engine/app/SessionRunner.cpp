@@ -160,6 +160,8 @@ void SessionRunner::start(const std::string& shotDir) {
     _acted = false;
     _framesMade = 0;
     _result = Finished;
+    GLView* view = Director::getInstance()->getOpenGLView();
+    _drawFrames = !view || !view->isOffscreen();
 }
 
 bool SessionRunner::advance() {
@@ -175,7 +177,12 @@ bool SessionRunner::advance() {
             }
         }
         if (_framesMade < step.frames && !ended()) {
-            Director::getInstance()->mainLoop();
+            Director* director = Director::getInstance();
+            if (_drawFrames) {
+                director->mainLoop();
+            } else {
+                director->mainLoopUndrawn();
+            }
             ++_framesMade;
             return true;
         }

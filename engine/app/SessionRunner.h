@@ -11,7 +11,9 @@ namespace engine {
 // Plays a parsed session script against the running Director, one fixed 1/60 s frame
 // at a time, injecting input as the commands say. A host with a loop of its own calls
 // run(); a host whose frames are driven from outside (a browser's animation frames)
-// calls start() and then advance() once per frame it may make.
+// calls start() and then advance() once per frame it may make. On an offscreen view,
+// which nobody watches, frames are made undrawn but for the shots: their pixels are
+// the same, and a software rasterizer spends most of a frame on them.
 class SessionRunner {
 public:
     struct Hooks {
@@ -56,6 +58,7 @@ private:
     std::vector<Step> _steps;
     size_t _next = 0;
     bool _acted = false;
+    bool _drawFrames = true;
     int _framesMade = 0;
     Result _result = Finished;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -264,6 +266,67 @@ TEST_F(DirectorTest, OffscreenFramesDoNotPileUpWithThePicturesTheyUse) {
     long settled = residentKilobytes();
     for (int i = 0; i < 200; ++i) showNewPicture();
     EXPECT_LT(residentKilobytes() - settled, 64 * 1024) << "kB";
+}
+
+// A session nobody watches makes its frames undrawn: the next frame drawn must show
+// the scene as the frames left it, whatever they did meanwhile, exactly as drawing
+// every pixel again shows it.
+TEST_F(DirectorTest, TheFrameDrawnAfterUndrawnOnesShowsTheSceneAsItIs) {
+    Director* director = Director::getInstance();
+    Renderer* renderer = Renderer::getInstance();
+    auto screen = [renderer] {
+        Image* image = renderer->readScreen(0, 0, renderer->screenPixelsWide(), renderer->screenPixelsHigh());
+        return image ? std::vector<unsigned char>(image->getData(), image->getData() + image->getDataLen())
+                     : std::vector<unsigned char>();
+    };
+    auto sceneOf = [](const Color4B& colour, float x) {
+        Scene* s = Scene::create();
+        s->addChild(LayerColor::create(colour));
+        LayerColor* box = LayerColor::create({20, 200, 90, 255}, 120.f, 120.f);
+        box->setName("box");
+        box->setPosition(x, 400.f);
+        s->addChild(box);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;  // done before the undrawn frames
+        int undrawn;
+        bool fading;  // still in the fade when drawn
+    } cases[] = {
+        {"a box moved", [&] { director->getRunningScene()->getChildByName("box")->setPositionX(400.f); }, 3,
+         false},
+        {"a fade begun",
+         [&] {
+             director->replaceScene(TransitionFade::create(1.f, sceneOf({30, 40, 200, 255}, 260.f)));
+         },
+         12, true},
+        {"a fade past its midpoint",
+         [&] {
+             director->replaceScene(TransitionFade::create(1.f, sceneOf({200, 40, 30, 255}, 60.f)));
+         },
+         40, true},
+        {"a fade over",
+         [&] {
+             director->replaceScene(TransitionFade::create(1.f, sceneOf({90, 90, 90, 255}, 300.f)));
+         },
+         75, false},
+    };
+    for (const Case& c : cases) {
+        director->replaceScene(sceneOf({250, 220, 120, 255}, 100.f));
+        frames(3);
+        const unsigned before = frame();
+        c.meanwhile();
+        for (int i = 0; i < c.undrawn; ++i) director->mainLoopUndrawn();
+        EXPECT_EQ(frame(), before + c.undrawn) << c.what;
+        EXPECT_EQ(director->isInTransition(), c.fading) << c.what;
+        director->drawScene();
+        const std::vector<unsigned char> drawn = screen();
+        director->drawSceneWhole();
+        ASSERT_FALSE(drawn.empty()) << c.what;
+        EXPECT_TRUE(drawn == screen()) << c.what << ": the screen still shows an earlier frame";
+        if (c.fading) seconds(1.0);
+    }
 }
 
 // A node that says when it is freed.
