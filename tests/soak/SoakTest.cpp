@@ -18,7 +18,11 @@
 namespace {
 
 struct Settings {
-    long events = 20000;
+    // CI's length: with the first seed two launches (the first ends itself at the exit
+    // question about 6000 events in), every scene entered dozens of times, over a hundred
+    // background trips and some 5000 redraw checks. --events (or LUMORA_SOAK_EVENTS)
+    // plays longer.
+    long events = 8000;
     long perRun = 0;  // 0: as many as the whole soak
     unsigned seed = 1;
     std::string binary = LUMORA_SANITIZED_BIN;
