@@ -69,6 +69,7 @@ bool DialogLayer::initLoad() {
 
     _messageLabel = engine::Label::createWithTTF("", kFont, kFontSize);
     _messageLabel->setMaxLineWidth(kLineWidth);
+    _messageLabel->setBalancedLines(true);
     _messageLabel->setTextColor(kTextColor);
     _messageLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     _messageLabel->setPosition(kLabelPosition);
