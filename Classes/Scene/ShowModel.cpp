@@ -220,6 +220,8 @@ void ShowModel::saveAction() {
     scheduleOnce([this](float dt) { savePhoto(dt); }, kSaveDelaySeconds, kSavePhotoKey);
     engine::Renderer::getInstance()->flush();
     showBtn(true);
+    // The stage's photo button has no sound of its own: the shutter is its answer.
+    engine::AudioEngine::getInstance()->playEffect("camera_shutter.mp3");
     flash();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -198,15 +199,22 @@ TEST_F(ShowModelTest, ASavedPhotoJoinsTheAlbumWithItsPicture) {
     EXPECT_TRUE(near(pixelAt(*copy, 320, 480), kCharacterColour, 2));
 }
 
+// Each photo is heard as a camera's shutter, a tap the lock turns away is not.
 TEST_F(ShowModelTest, OnePhotoPerSecondEachInItsOwnFile) {
     showStage();
+    const auto shutters = [&] {
+        const std::vector<std::string> played = soundsPlayed();
+        return std::count(played.begin(), played.end(), std::string("camera_shutter.mp3"));
+    };
     tap(kPhoto);
     seconds(0.3);
     tap(kPhoto);  // within the second the first capture locks
     seconds(0.3);
     EXPECT_EQ(filesIn(galleryDir()).size(), 1u);
+    EXPECT_EQ(shutters(), 1);
     seconds(0.5);
     takePhoto();
+    EXPECT_EQ(shutters(), 2);
     const std::vector<std::string> files = filesIn(galleryDir());
     ASSERT_EQ(files.size(), 2u);
     EXPECT_NE(files[0], files[1]);

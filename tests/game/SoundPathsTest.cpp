@@ -30,9 +30,10 @@ struct Pattern {
     int count;
 };
 const Pattern kEffects[] = {
-    {"button_back", 0},       {"button_next", 0},       {"button_home", 0},        {"button_common", 0},
-    {"button_play", 0},       {"button_setting_in", 0}, {"button_setting_out", 0}, {"pickup_papernote4", 0},
-    {"animal_dog%d_kavo", 5}, {"female_dara_%d", 7},    {"female2_dara_%d", 19},   {"select_filtericon%d", 8},
+    {"button_back", 0},         {"button_next", 0},       {"button_home", 0},        {"button_common", 0},
+    {"button_play", 0},         {"button_setting_in", 0}, {"button_setting_out", 0}, {"pickup_papernote4", 0},
+    {"camera_shutter", 0},      {"animal_dog%d_kavo", 5}, {"female_dara_%d", 7},     {"female2_dara_%d", 19},
+    {"select_filtericon%d", 8},
 };
 
 std::vector<std::string> fixedNames() {

@@ -1,4 +1,5 @@
-"""The game's fixed effects: buttons, category chimes, the paper note and the puppy."""
+"""The game's fixed effects: buttons, category chimes, the paper note, the camera's shutter and the
+puppy."""
 import random
 
 from recipe import Effect, Layer
@@ -67,6 +68,17 @@ def pickup_papernote():
     return Effect(layers)
 
 
+def camera_shutter():
+    # A small camera's shutter: the blades snap open with a bright click and a short burst of
+    # grit, and close again a moment later, a little softer and lower.
+    layers = []
+    for start, gain, band in ((0.0, -1, (2500, 11000)), (0.075, -5, (1800, 8000))):
+        layers += tick(start, 5200, gain - 2, length=0.004)
+        layers += noise(start, 0.035, gain, colour="whitenoise", band=band, attack=0.02, release=0.8, shape="q")
+    layers += ping(0.002, 1400, 0.05, -20, wave="square")
+    return Effect(layers)
+
+
 def select_filtericon(n):
     """Eight related chimes, one per number, rising through a pentatonic scale."""
     key = _PENTATONIC[(n - 1) % len(_PENTATONIC)]
@@ -113,6 +125,7 @@ def fixed_effects():
         ("soundui", "button_setting_in", button_setting_in()),
         ("soundui", "button_setting_out", button_setting_out()),
         ("soundui", "pickup_papernote4", pickup_papernote()),
+        ("soundui", "camera_shutter", camera_shutter()),
     ]
     out += [("soundui", f"select_filtericon{n}", select_filtericon(n)) for n in range(1, 9)]
     out += [("sound2", f"animal_dog{n}_kavo", animal_dog(n)) for n in range(1, 6)]
