@@ -23,8 +23,11 @@ struct ItemStep {
     size_t now = 0;
 };
 
-// How far past a changed item the matching looks for the next one drawn the same.
-constexpr size_t kMatchLookAhead = 8;
+// How far past a changed item the matching looks for the next one drawn the same. A
+// picture drawn in pieces that gives way to another cut differently (her open eyes, 23
+// pieces, for her closed ones, 8) adds or removes dozens of items at one place; beyond
+// the look-ahead every item after them would count as changed.
+constexpr size_t kMatchLookAhead = 256;
 
 // Pairs the first `beforeCount` items of `before` with the first `nowCount` of `now`:
 // items drawn the same are matched in order, and a few added or removed ones are
