@@ -13,9 +13,11 @@ bool sameVertex(const V2F_C4B_T2F& a, const V2F_C4B_T2F& b) {
            a.texCoords.x == b.texCoords.x && a.texCoords.y == b.texCoords.y;
 }
 
-// Pixels a merge would redraw that neither rectangle needs.
+// Pixels one pass over both rectangles draws beyond two passes, one over each: the
+// pixels neither needs, less those two passes would draw twice (negative for a pair
+// that overlaps mostly, such as the pieces of a swaying figure).
 long mergeWaste(const PixelRect& a, const PixelRect& b) {
-    return a.unite(b).area() - a.area() - b.area() + a.intersect(b).area();
+    return a.unite(b).area() - a.area() - b.area();
 }
 
 // Merging costs less than a separate pass over the frame's items below this waste.

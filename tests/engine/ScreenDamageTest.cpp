@@ -134,13 +134,20 @@ TEST(ScreenDamage, ProgramsWithInputsOfTheirOwnAreAlwaysRedrawn) {
 TEST(DamageRegion, RectanglesCoverWhatWasAddedAndMergeWhenThatWastesLittle) {
     DamageRegion region(kScreen);
     region.add({0, 0, 100, 100});
-    region.add({50, 50, 100, 100});
+    region.add({80, 80, 100, 100});
     region.add({400, 800, 20, 20});
     std::vector<PixelRect> rects = region.rects();
-    EXPECT_EQ(rects.size(), 3u) << "merging the overlapping pair would redraw 5,000 pixels for nothing";
+    EXPECT_EQ(rects.size(), 3u) << "merging the corner-touching pair would draw 12,400 more pixels";
     EXPECT_TRUE(covers(rects, {0, 0, 100, 100}));
-    EXPECT_TRUE(covers(rects, {50, 50, 100, 100}));
+    EXPECT_TRUE(covers(rects, {80, 80, 100, 100}));
     EXPECT_TRUE(covers(rects, {400, 800, 20, 20}));
+
+    DamageRegion figure(kScreen);
+    figure.add({100, 100, 100, 600});
+    figure.add({90, 400, 120, 300});
+    figure.add({100, 300, 110, 400});
+    EXPECT_EQ(figure.rects(), std::vector<PixelRect>{PixelRect({90, 100, 120, 600})})
+        << "three passes over mostly the same pixels cost more than one over all of them";
 
     DamageRegion stroke(kScreen);
     for (int i = 0; i < 10; ++i) stroke.add({100 + 4 * i, 200, 64, 64});
