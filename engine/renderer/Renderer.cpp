@@ -640,15 +640,20 @@ void Renderer::endRecording(bool keepsPixels) {
     }
     size_t first = 0;
     std::vector<bool> shown;
+    bool drawn = false;
     if (!part && (&damage == &_damage) != _baseFollowsLayer) {
         if (_frameOrderBroken) {
             _base.forget();
         } else {
             _base.follow(_frame, damage.previousFrame(), screen);
         }
-        if (rects.size() == 1 && rects.front() == screen) first = drawBase(shown);
+        if (rects.size() == 1 && rects.front() == screen) {
+            first = drawBase(shown);
+        } else if (!_frameOrderBroken) {
+            drawn = redrawOverBase(rects);
+        }
     }
-    redraw(rects, first, shown);
+    if (!drawn) redraw(rects, first, shown);
     _pixelsRedrawn = 0;
     for (const PixelRect& r : rects) _pixelsRedrawn += r.area();
     for (const ItemRefs& refs : _frameRefs) {
@@ -659,6 +664,31 @@ void Renderer::endRecording(bool keepsPixels) {
     damage.keep(_frame, screen);
     // The parts drawn before may not match this frame: the next part starts afresh.
     if (part && _frameOrderBroken) damage.invalidate();
+}
+
+bool Renderer::redrawOverBase(const std::vector<PixelRect>& rects) {
+    const Target& screen = _targets.back();
+    Texture2D* shown = screen.texture ? screen.texture : _screenTexture;
+    const size_t held = _base.count();
+    const int w = screen.pixelsWide, h = screen.pixelsHigh;
+    if (held == 0 || held > _frame.size() || !_baseTarget || !shown || _baseTarget->getPixelsWide() != w ||
+        _baseTarget->getPixelsHigh() != h || shown->getPixelsWide() != w || shown->getPixelsHigh() != h)
+        return false;
+    const std::vector<PixelRect> stale = _base.stale();
+    const ItemFilter notHeld = [this](size_t k) { return !_base.holds(k); };
+    for (const PixelRect& area : rects) {
+        const bool fresh =
+            std::none_of(stale.begin(), stale.end(), [&](const PixelRect& r) { return r.overlaps(area); });
+        flush();
+        const bool copied = fresh && shown->copyFromFramebuffer(_baseTarget->getFramebuffer(), area);
+        activateTop();
+        if (copied) {
+            drawItems(held, _frame.size(), area, notHeld);
+        } else {
+            drawItems(0, _frame.size(), area);
+        }
+    }
+    return true;
 }
 
 void Renderer::redraw(const std::vector<PixelRect>& rects, size_t first, const std::vector<bool>& shown) {

@@ -231,6 +231,11 @@ private:
     // and returns how many leading items it stands for (0 when none), flagging in
     // `aboveShown` the items after those it put on the screen too.
     size_t drawBase(std::vector<bool>& aboveShown);
+    // For a screen frame drawn in parts: inside each of `rects` where the kept base picture
+    // is up to date, copies its pixels (a copy of memory, not a fill) and draws only the
+    // items it does not hold; elsewhere draws every item. False, drawing nothing, when no
+    // picture is kept or the screen has no texture to copy into.
+    bool redrawOverBase(const std::vector<PixelRect>& rects);
     // True when a kept picture of the first `items` items of the frame costs less to
     // draw than they do.
     bool worthKeeping(size_t items) const;

@@ -313,6 +313,48 @@ TEST_F(PartialRedrawTest, AStillFrameDrawsNothingAndAMovingSpriteOnlyItsTrail) {
     EXPECT_EQ(renderer->pixelsRedrawnLastFrame(), 0);
 }
 
+// Once a frame drawn whole has kept the settled bottom of the screen as one picture, a
+// frame drawn in parts copies that picture's pixels where it is up to date instead of
+// filling the background there again, and draws the rest as before: every such frame,
+// and one where a kept item changed, equals the same frame drawn whole.
+TEST_F(PartialRedrawTest, AFrameDrawnInPartsCopiesTheKeptBaseWhereItIsUpToDate) {
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    engine::Director* director = engine::Director::getInstance();
+    engine::Sprite* background =
+        engine::Sprite::createWithTexture(checker(64, {90, 90, 90, 255}, {60, 60, 60, 255}));
+    background->setScale(20.f);
+    background->setPosition(320, 480);
+    scene()->addChild(background);
+    engine::Sprite* sign = engine::Sprite::createWithTexture(checker(32, {0, 90, 200, 200}, {0, 0, 0, 0}));
+    sign->setScale(3.f);
+    sign->setPosition(450, 750);
+    scene()->addChild(sign);
+    engine::Sprite* mover =
+        engine::Sprite::createWithTexture(checker(32, {250, 250, 0, 255}, {0, 0, 0, 255}));
+    mover->setPosition(100, 200);
+    mover->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::MoveBy::create(0.2f, {192, 0}), engine::MoveBy::create(0.2f, {-192, 0}))));
+    scene()->addChild(mover);
+    frames(static_cast<int>(engine::ScreenBase::kSettledFrames) + 2);
+    director->drawSceneWhole();
+    for (int frame = 0; frame < 12; ++frame) {
+        if (frame == 6) sign->setColor({255, 120, 120});
+        frames(1);
+        const long redrawn = renderer->pixelsRedrawnLastFrame();
+        ASSERT_GT(redrawn, 0) << "frame " << frame;
+        // The mover steps 16 pixels: its trail is half again its own 32 x 32, and only the
+        // mover is filled there; the changed sign is drawn again with its background.
+        if (frame == 6) {
+            EXPECT_GT(renderer->pixelsFilledLastFrame(), 96.0 * 96.0) << "the sign changed";
+        } else {
+            EXPECT_LT(renderer->pixelsFilledLastFrame(), 0.8 * redrawn) << "frame " << frame;
+        }
+        const std::vector<unsigned char> partly = screen();
+        director->drawSceneWhole();
+        ASSERT_TRUE(partly == screen()) << "frame " << frame;
+    }
+}
+
 // A stroke painted across a canvas in one draw is redrawn on the screen along the
 // stroke, not over the box around it, and the frame still equals the frame drawn whole.
 TEST_F(PartialRedrawTest, AStrokeAcrossACanvasRedrawsAlongTheStroke) {
