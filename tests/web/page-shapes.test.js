@@ -1,9 +1,10 @@
 // The page on windows that are not a phone's: a wide desktop window shows the game as a
 // portrait column, a window resized while the game runs keeps the shape the game was laid
 // out for, sharp and with no band outside the art, and a click lands on what is drawn
-// under it; a browser without WebGL is told so before any content is downloaded; one that
-// takes the drawing away while the game runs and gives it back sees the game as it was,
-// playing on, and one that keeps it tells the player so.
+// under it; a fixed landscape size gives the desktop's portrait column; a browser without
+// WebGL is told so before any content is downloaded; one that takes the drawing away while
+// the game runs and gives it back sees the game as it was, playing on, and one that keeps it
+// tells the player so.
 'use strict';
 const assert = require('node:assert/strict');
 const { after, before, describe, test } = require('node:test');
@@ -151,6 +152,22 @@ describe('a lost drawing', { skip: skipReason() }, () => {
       const status = browser.page.locator('#status');
       assert.ok(await status.isVisible(), 'the message is not shown');
       assert.match(await status.textContent(), /WebGL context was lost[\s\S]*Reload/);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+});
+
+describe('a fixed landscape size', { skip: skipReason() }, () => {
+  test('gives the portrait column the desktop\'s --size gives', async () => {
+    const server = await serve(webDir);
+    const browser = await launch({ width: 1280, height: 720 });
+    try {
+      await browser.page.goto(`${server.url}?size=1280x720`);
+      await waitForStatus(browser.page, ['running'], 60000);
+      const c = await canvasState(browser.page);
+      assert.deepEqual([c.w, c.h, c.pixelsWide, c.pixelsHigh], [540, 720, 540, 720]);
     } finally {
       await browser.close();
       await server.close();

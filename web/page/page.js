@@ -7,7 +7,8 @@
 //   window.lumoraResults  the RESULT lines of ?bench=1
 //   window.lumoraStorage  {pending, syncs}: the writable folder's write-through to IndexedDB
 //   window.lumoraFirstFrameMs  milliseconds from the start of the page load to the first frame
-// Query: ?script=FILE (beside the page), ?bench=1, ?size=WxH (CSS pixels at a pixel ratio of 1).
+// Query: ?script=FILE (beside the page), ?bench=1, ?size=WxH (a window of CSS pixels at a pixel
+// ratio of 1; the frame is its portrait column, as for the desktop's --size).
 "use strict";
 
 (function () {
@@ -67,7 +68,9 @@
   function frameSize() {
     const fixed = /^(\d+)x(\d+)$/.exec(query.get("size") || "");
     if (fixed) {
-      const w = +fixed[1], h = +fixed[2];
+      // The frame a window of that size gives the game, as the desktop's --size does: one
+      // wider than 3 : 4 holds a portrait column of its whole height.
+      const h = +fixed[2], w = Math.max(1, Math.min(+fixed[1], Math.round(h * PORTRAIT_ASPECT)));
       return {cssW: w, cssH: h, w, h};
     }
     const ratio = window.devicePixelRatio || 1;
