@@ -87,9 +87,10 @@ int Renderer::remakeGLObjects() {
     _indexBuffer.abandon();
     _quadDataBuffer.abandon();
     _positionBuffer.abandon();
+    // Programs before framebuffers: making a framebuffer draws what is queued.
     int failed = Texture2D::reloadAllGL();
-    failed += RenderTarget::remakeAllFramebuffers();
     failed += GLProgram::rebuildAllGL();
+    failed += RenderTarget::remakeAllFramebuffers();
     for (size_t i = 0; i < _targets.size(); ++i) {
         if (owners[i]) _targets[i].framebuffer = owners[i]->getFramebuffer();
     }
