@@ -106,8 +106,10 @@ void buildTables(FuzzedDataProvider& in, DbConn* db) {
 
 const std::string& folder() {
     static const std::string path = [] {
-        char pattern[] = "/tmp/lumora-db-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        // Under TMPDIR, which run_fuzz.sh makes for the run and removes after it.
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumora-db-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
         if (!made) std::abort();
         engine::FileUtils::getInstance()->setWritablePath(made);
         // The connection reports every failed statement on the standard output.

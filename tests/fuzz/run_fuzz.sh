@@ -38,6 +38,14 @@ if ! up_to_date; then
   { clang++ "${flags[@]}" -MM "$unity" | tr -d '\\' | tr ' ' '\n' | grep -v ':$'
     printf '%s\n' "$here/${name}_fuzz.sources" "$here/run_fuzz.sh"; } | grep . | grep -vxF "$unity" | sort -u > "$deps"
 fi
+# The targets' files go under a TMPDIR of the run's own, removed when it ends, on a memory
+# file system where there is one: the settings store syncs each file it writes, which on a
+# disk is most of a short run's time.
+tmp_root=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && tmp_root=/dev/shm
+TMPDIR=$(mktemp -d "$tmp_root/lumora-fuzz-XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 # New inputs go to a scratch folder so the seed corpus in the source tree stays as written.
 scratch="$out/${name}_corpus"
 rm -rf "$scratch"

@@ -36,8 +36,10 @@ Reading read(engine::UserDefault* store, const std::string& key) {
 
 const std::string& folder() {
     static const std::string path = [] {
-        char pattern[] = "/tmp/lumora-settings-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        // Under TMPDIR, which run_fuzz.sh makes for the run and removes after it.
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumora-settings-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
         if (!made) std::abort();
         engine::FileUtils::getInstance()->setWritablePath(made);
         engine::setLogObserver([](engine::LogLevel, const std::string&) {});
