@@ -435,8 +435,9 @@ void Dress::captureShowPicture() {
     _canvas->end();
     _canvas->getSprite()->getTexture()->setAntiAliasTexParameters();
     engine::Renderer::getInstance()->flush();
-    // Compressing the PNG takes longer than a frame: it is written meanwhile, and the show
-    // reading it waits for it. The scene may be gone when it is written.
+    // Compressing the PNG takes longer than a frame: it is read back in the next frame and
+    // written meanwhile, and the show reading it waits for it. The scene may be gone when
+    // it is written.
     _canvas->saveToFileLater(kShowPicture, true, [](bool written) {
         if (!written) logShowPictureNotWritten();
     });

@@ -1,5 +1,7 @@
 #include "engine/nodes/RenderTexture.h"
 
+#include <memory>
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/NotificationCenter.h"
@@ -107,10 +109,16 @@ void RenderTexture::saveToFileLater(const std::string& fileName, bool isPNG,
     }
     const std::string path =
         fileName[0] == '/' ? fileName : FileUtils::getInstance()->getWritablePath() + fileName;
-    PictureWriter::instance().write(newImage(), path, isPNG, [path, done](bool written) {
-        if (written) Trace::instance().record("file", {{"op", "write"}, {"path", path}});
-        if (done) done(written);
-    });
+    // Held until its pixels are read a frame later: the read waits for the GL to finish
+    // drawing them, so the drawing and the read fall in different frames.
+    retain();
+    std::shared_ptr<RenderTexture> held(this, [](RenderTexture* canvas) { canvas->release(); });
+    PictureWriter::instance().writeLater(
+        [held] { return held->newImage(); }, path, isPNG,
+        [path, done](bool written) {
+            if (written) Trace::instance().record("file", {{"op", "write"}, {"path", path}});
+            if (done) done(written);
+        });
 }
 
 void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool parentDirty) {

@@ -46,8 +46,10 @@ public:
     // into place. False (logged) on failure.
     bool saveToFile(const std::string& fileName, bool isPNG = true);
     // saveToFile with the encoding and writing done on PictureWriter's worker: the pixels
-    // are read now, the file is written a few frames later, and `done` is then called on
-    // the main thread with whether it was. Reading the file meanwhile waits for it.
+    // are read at the start of the next frame (at once when a reader of the file waits for
+    // it), the file is written a few frames later, and `done` is then called on the main
+    // thread with whether it was. This canvas is held until its pixels are read; drawing
+    // into it meanwhile changes the picture.
     void saveToFileLater(const std::string& fileName, bool isPNG, std::function<void(bool written)> done);
 
     using Node::visit;

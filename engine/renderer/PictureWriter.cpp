@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/WorkerPriority.h"
 
 namespace engine {
@@ -54,6 +55,11 @@ void PictureWriter::write(Image* image, const std::string& absPath, bool isPNG, 
     _changed.notify_all();
 }
 
+void PictureWriter::writeLater(Take take, const std::string& absPath, bool isPNG, Done done) {
+    _later.push_back(
+        {std::move(take), absPath, isPNG, std::move(done), Renderer::getInstance()->screenFrameNumber()});
+}
+
 namespace {
 // A relative path names the file wherever the search paths find it.
 bool samePicture(const std::string& written, const std::string& asked) {
@@ -65,6 +71,21 @@ bool samePicture(const std::string& written, const std::string& asked) {
 }
 }  // namespace
 
+void PictureWriter::takeLater(const std::string& path, bool waitedFor) {
+    // A take may ask for another write later: the list is taken out first.
+    const uint64_t frame = Renderer::getInstance()->screenFrameNumber();
+    std::vector<LaterJob> due, kept;
+    for (LaterJob& job : _later) {
+        const bool asked = waitedFor ? path.empty() || samePicture(job.path, path) : job.frame < frame;
+        (asked ? due : kept).push_back(std::move(job));
+    }
+    _later.swap(kept);
+    for (LaterJob& job : due) {
+        Image* image = job.take ? job.take() : nullptr;
+        write(image, job.path, job.isPNG, std::move(job.done));
+    }
+}
+
 bool PictureWriter::pendingLocked(const std::string& path) const {
     if (_running && samePicture(_runningPath, path)) return true;
     for (const Job& job : _queue)
@@ -73,11 +94,13 @@ bool PictureWriter::pendingLocked(const std::string& path) const {
 }
 
 void PictureWriter::waitFor(const std::string& path) {
+    takeLater(path, true);
     std::unique_lock<std::mutex> lock(_mutex);
     _changed.wait(lock, [&] { return !pendingLocked(path); });
 }
 
 void PictureWriter::waitForAll() {
+    takeLater(std::string(), true);
     {
         std::unique_lock<std::mutex> lock(_mutex);
         _changed.wait(lock, [this] { return !_running && _queue.empty(); });
@@ -86,6 +109,7 @@ void PictureWriter::waitForAll() {
 }
 
 void PictureWriter::deliverFinished() {
+    if (!_later.empty()) takeLater(std::string(), false);
     std::vector<Job> finished;
     {
         std::lock_guard<std::mutex> lock(_mutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -15,12 +16,16 @@ class Image;
 // Encodes pictures and writes them to files on a worker thread: a PNG of the screen takes
 // a few frames' time to compress, which the frame that asked for it should not carry.
 // Reading a file still being written waits for it (the texture cache and Image ask
-// waitFor), so a picture saved now can be loaded at once. Without a worker (threads unavailable) each
+// waitFor), so a picture saved now can be loaded at once. A picture may also be read back
+// from the GL a frame later (writeLater), so that neither its drawing nor its read-back
+// costs the frame that asked for it the other. Without a worker (threads unavailable) each
 // picture is written when it is asked for.
 class PictureWriter {
 public:
     // Called on the main thread with whether the file was written.
     using Done = std::function<void(bool written)>;
+    // Makes the picture to write (auto-released; null when it cannot), on the main thread.
+    using Take = std::function<Image*()>;
 
     static PictureWriter& instance();
     ~PictureWriter();
@@ -31,13 +36,19 @@ public:
     // Image::saveToFile saves it; `done` runs in a later call of deliverFinished() (or of
     // waitFor/waitForAll). Main thread only.
     void write(Image* image, const std::string& absPath, bool isPNG, Done done = {});
+    // write() of the picture `take` makes at the first deliverFinished() after the screen
+    // frame this is called in has ended (the next frame's, before it draws), or earlier
+    // when waitFor or waitForAll asks for the file; a null picture counts as a file not
+    // written. Main thread only.
+    void writeLater(Take take, const std::string& absPath, bool isPNG, Done done = {});
     // Returns once no write of `path` is waiting or running; a relative path stands for
     // that file in any folder. Main thread only.
     void waitFor(const std::string& path);
     // Returns once every queued write has ended, their `done` called. Main thread only.
     void waitForAll();
-    // Calls `done` of the writes that have ended and lets go of their pictures. Main
-    // thread only; the Director calls it every frame.
+    // Queues the pictures writeLater asked for, then calls `done` of the writes that have
+    // ended and lets go of their pictures. Main thread only; the Director calls it every
+    // frame.
     void deliverFinished();
     // Lets the worker write everything queued and ends it; later pictures are written when
     // they are saved. Main thread only.
@@ -51,14 +62,25 @@ private:
         Done done;
         bool written = false;
     };
+    struct LaterJob {
+        Take take;
+        std::string path;
+        bool isPNG;
+        Done done;
+        uint64_t frame;  // the screen frame it was asked for in
+    };
     PictureWriter();
     void work();
+    // Queues the writes of writeLater whose path is `path` (every one when empty) when a
+    // reader waits for them, else those asked for before this screen frame.
+    void takeLater(const std::string& path, bool waitedFor);
     bool pendingLocked(const std::string& path) const;
 
     std::mutex _mutex;
     std::condition_variable _changed;
     std::deque<Job> _queue;
-    bool _running = false;  // the worker holds a job taken off the queue
+    std::vector<LaterJob> _later;  // main thread only
+    bool _running = false;         // the worker holds a job taken off the queue
     std::string _runningPath;
     std::vector<Job> _finished;
     bool _stopping = false;

@@ -7,6 +7,8 @@
 #include "EngineFixture.h"
 #include "TempDir.h"
 #include "TestFont.h"
+#include "engine/app/Director.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/nodes/Label.h"
@@ -169,6 +171,45 @@ TEST_F(RenderTextureTest, SavingLaterWhereNoFileCanGoTellsSoOnTheMainThread) {
     PictureWriter::instance().waitForAll();
     EXPECT_EQ(done, std::vector<bool>{false});
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "missing"));
+}
+
+// The pixels are read back a frame after the call, so that drawing them and reading them
+// cost different frames: what the canvas holds by then is written, even once its owner has
+// let it go; a reader of the file meanwhile has it read and written at once.
+TEST_F(RenderTextureTest, SavingLaterReadsThePixelsWhenTheNextFrameOrAReaderComes) {
+    TempDir dir;
+    const std::string path = dir.path() + "next.png";
+    const struct {
+        const char* when;
+        std::function<void()> next;
+    } cases[] = {
+        {"the next frame",
+         [] {
+             Director* director = Director::getInstance();
+             director->mainLoop();
+             director->mainLoop();
+         }},
+        {"a reader", [&path] { Image::create()->initWithFile(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        std::filesystem::remove(path);
+        RenderTexture* canvas = paintedCanvas();
+        ASSERT_NE(canvas, nullptr);
+        std::vector<bool> done;
+        canvas->saveToFileLater(path, true, [&done](bool written) { done.push_back(written); });
+        // The frame that asked goes on drawing: the canvas too.
+        PictureWriter::instance().deliverFinished();
+        canvas->clear(0.f, 0.f, 1.f, 1.f);
+        AutoreleasePool::instance().drain();  // nothing else holds the canvas now
+        c.next();
+        PictureWriter::instance().waitForAll();
+        EXPECT_EQ(done, std::vector<bool>{true});
+        Image* saved = Image::create();
+        ASSERT_TRUE(saved->initWithFile(path));
+        EXPECT_TRUE(colorNear(pixelAt(saved, 0, 0), kBlue));
+        EXPECT_TRUE(colorNear(pixelAt(saved, 3, 3), kBlue));
+    }
 }
 
 // Where the context may go while the app is away, the canvas keeps a copy and comes back

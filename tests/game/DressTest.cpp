@@ -467,6 +467,7 @@ TEST_F(DressTest, ASceneLeftBeforeItsShowReleasesTheCanvas) {
     dress->nextAction();
     ASSERT_TRUE(dress->isCapturePending());
     engine::AutoreleasePool::instance().drain();
+    frames(2);  // the next frame is drawn; the one after it reads the picture back
     engine::RenderTexture* canvas = dress->getCanvas();
     ASSERT_NE(canvas, nullptr);
     canvas->retain();
