@@ -12,9 +12,11 @@
 
 #include "BenchFrames.h"
 #include "BenchWalk.h"
+#include "Scene/ShowModel.h"
 #include "Utils/ControlManager.h"
 #include "engine/actions/TransitionFade.h"
 #include "engine/app/Director.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/nodes/Scene.h"
 
 namespace {
@@ -91,6 +93,39 @@ bool timeChange(const SceneChange& change, ChangeTimes& out, std::vector<double>
     return false;
 }
 
+// The camera on the show stage: the tap's frame, then the frames until the player is told
+// how the photo went (the scene's own wait before the export included), and one more.
+struct CameraTimes {
+    double tap = 0.0, worst = 0.0;
+    size_t frames = 0;
+};
+
+bool timeCamera(CameraTimes& out, std::vector<double>& session) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    auto* stage = scene ? dynamic_cast<ShowModel*>(scene->getChildByName("ShowModel")) : nullptr;
+    if (!stage) return false;
+    stage->enableMenu();
+    bool told = false;
+    engine::NotificationCenter* center = engine::NotificationCenter::getInstance();
+    center->addObserver(
+        &told, [&told](engine::Ref*) { told = true; }, ShowModel::kSaveImageEnd);
+    DisplayPace pace;
+    out.tap = pace.frame([stage] { stage->saveAction(); });
+    session.push_back(out.tap);
+    for (int f = 0; f < kMaxFrames && !told; ++f) {
+        const double ms = pace.frame();
+        session.push_back(ms);
+        out.worst = std::max(out.worst, ms);
+        ++out.frames;
+    }
+    center->removeAllObservers(&told);
+    if (!told) return false;
+    const double after = pace.frame();
+    session.push_back(after);
+    out.worst = std::max(out.worst, after);
+    return true;
+}
+
 bool settle(const char* name) {
     engine::Director* director = engine::Director::getInstance();
     for (int f = 0; f < kMaxFrames && director->isInTransition(); ++f) director->mainLoop();
@@ -111,6 +146,8 @@ bool playChanges() {
     }
     std::vector<std::pair<std::string, ChangeTimes>> results = {{"Loading>Home", launch}};
     std::string from = "Home";
+    bool photographed = false;
+    CameraTimes camera;
     for (const SceneChange& change : gameSceneChanges()) {
         if (!settle(from.c_str())) {
             std::fprintf(stderr, "bench: %s is not running (%s is)\n", from.c_str(),
@@ -124,6 +161,15 @@ bool playChanges() {
         }
         results.emplace_back(from + ">" + change.to, times);
         from = change.to;
+        // One photo, the first time the stage shows: the album the walk visits later
+        // then holds it.
+        if (from == "ShowModel" && !photographed) {
+            photographed = true;
+            if (!settle("ShowModel") || !timeCamera(camera, session)) {
+                std::fprintf(stderr, "bench: the photo on the show stage was not taken\n");
+                return false;
+            }
+        }
     }
     const std::pair<std::string, ChangeTimes>* worst = nullptr;
     double buildMax = 0.0;
@@ -137,6 +183,8 @@ bool playChanges() {
         if (!worst || t.worst() > worst->second.worst()) worst = &entry;
         buildMax = std::max(buildMax, t.build);
     }
+    std::printf("RESULT name=camera tap_ms=%.2f frame_ms_max=%.2f frames=%zu\n", camera.tap, camera.worst,
+                camera.frames + 2);
     const auto over = std::count_if(session.begin(), session.end(), [](double ms) { return ms > kBudgetMs; });
     std::printf(
         "RESULT name=changes worst_ms=%.2f worst=%s build_ms_max=%.2f frames=%zu frames_over_budget=%ld "
