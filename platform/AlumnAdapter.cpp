@@ -5,12 +5,12 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/PictureWriter.h"
 #include "platform/ZRFileUtility.h"
 #include "platform/ZRSystemFunction.h"
 
 namespace {
 
-constexpr int kJpegQuality = 90;
 // A photo is never written over an earlier one; this many later milliseconds are
 // tried when the stamp's name is taken.
 constexpr int kNameAttempts = 1000;
@@ -54,18 +54,22 @@ int64_t AlumnAdapter::currentTimeMillis() {
     return static_cast<int64_t>(now.tv_sec) * 1000 + static_cast<int64_t>(now.tv_usec) / 1000;
 }
 
-bool AlumnAdapter::saveToAlumn(engine::Image* image) {
-    std::string path = photoPath();
-    bool saved = false;
-    if (!path.empty()) {
-        engine::logDebug("Android: AlumnAdapter::saveToAlumn at %s", path.c_str());
-        if (image) saved = image->saveToFile(path, false, kJpegQuality);
+void AlumnAdapter::saveToAlumn(engine::Image* image, std::function<void(bool saved)> done) {
+    const std::string path = photoPath();
+    const auto finished = [path, done](bool saved) {
+        if (saved) {
+            engine::logInfo("ALBUM: photo saved to %s", path.c_str());
+            ZRSystemFunction().refreshDCIM(path);
+        } else {
+            engine::logError("ALBUM: the photo was not saved%s%s", path.empty() ? "" : " to ", path.c_str());
+        }
+        if (done) done(saved);
+    };
+    if (path.empty() || !image) {
+        finished(false);
+        return;
     }
-    if (!saved) {
-        engine::logError("ALBUM: the photo was not saved%s%s", path.empty() ? "" : " to ", path.c_str());
-        return false;
-    }
-    engine::logInfo("ALBUM: photo saved to %s", path.c_str());
-    ZRSystemFunction().refreshDCIM(path);
-    return true;
+    engine::logDebug("Android: AlumnAdapter::saveToAlumn at %s", path.c_str());
+    // Encoded as JPEG at the writer's quality (Image's default, 90).
+    engine::PictureWriter::instance().write(image, path, false, finished);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -18,9 +19,11 @@ public:
         "Your image was unable to be saved. Please check your device storage and try again.";
     static constexpr char kFolderName[] = "Lumora";
 
-    // Writes `image` (not owned; null counts as a failure). True when the whole file is
-    // on disk; a failed write leaves no file behind.
-    static bool saveToAlumn(engine::Image* image);
+    // Writes `image` (held until written; null counts as a failure) on PictureWriter's
+    // worker; `done` is called on the main thread a few frames later (at once when there is
+    // no folder or picture) with true when the whole file is on disk. A failed write leaves
+    // no file behind.
+    static void saveToAlumn(engine::Image* image, std::function<void(bool saved)> done);
     // The folder photos are exported into, empty when the host has no storage folder.
     static std::string exportFolder();
     // What the player is told after a photo: saved; not saved in the gallery but kept in

@@ -16,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/PictureWriter.h"
 
 namespace {
 
@@ -102,14 +103,31 @@ std::string DressPhotoStore::picturePath(int id, const std::string& name) {
 }
 
 int DressPhotoStore::addPhoto(engine::Image* image) {
+    std::vector<unsigned char> png;
+    if (image) image->encodeForFile(true, png, stagingName());
+    return addEncodedPhoto(png);
+}
+
+void DressPhotoStore::addPhotoLater(engine::Image* image, std::function<void(int id)> done) {
+    engine::PictureWriter::instance().encode(image, stagingName(), true,
+                                             [done](std::vector<unsigned char>& png) {
+                                                 const int id = addEncodedPhoto(png);
+                                                 if (done) done(id);
+                                             });
+}
+
+std::string DressPhotoStore::stagingName() {
+    return engine::FileUtils::getInstance()->getWritablePath() + "pp.png";
+}
+
+int DressPhotoStore::addEncodedPhoto(const std::vector<unsigned char>& png) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string folder = files->getWritablePath();
-    std::vector<unsigned char> png;
-    if (!image || !image->encodeForFile(true, png, folder + "pp.png")) {
+    if (png.empty()) {
         engine::logError("ALBUM: no picture to add to the album");
         return 0;
     }
-    StagedPicture staged(files->writeTemporaryFile(png, folder + "pp.png"));
+    StagedPicture staged(files->writeTemporaryFile(png, stagingName()));
     if (staged.path().empty()) {
         engine::logError("ALBUM: cannot write the album picture in %s; the photo stays out of the album",
                          folder.c_str());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Image;
@@ -28,6 +30,9 @@ public:
     // its name (never over an existing file) and the row inserted. Returns the id; 0
     // (logged) when any step fails, and then nothing of it stays behind.
     static int addPhoto(engine::Image* image);
+    // addPhoto with the picture encoded on PictureWriter's worker: `done` gets the id (0
+    // on failure) on the main thread a few frames later. `image` is held until then.
+    static void addPhotoLater(engine::Image* image, std::function<void(int id)> done);
 
     // Deletes the row with `id`, then its picture. False (logged) when no row went;
     // a picture that cannot be removed is left to the sweep.
@@ -39,4 +44,10 @@ public:
     static int sweepUnlistedPictures();
 
     DressPhotoStore() = delete;
+
+private:
+    // addPhoto of a picture already encoded as a PNG (empty: none to add).
+    static int addEncodedPhoto(const std::vector<unsigned char>& png);
+    // The name the picture is staged under, before it has an id.
+    static std::string stagingName();
 };

@@ -20,6 +20,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/renderer/PictureHeader.h"
+#include "engine/renderer/PictureWriter.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -130,6 +131,8 @@ engine::Rect AlbumScene::cropFor(const engine::Size& size) {
 }
 
 void AlbumScene::initPageView() {
+    // A photo just taken may still be on its way into the album: it joins it first.
+    engine::PictureWriter::instance().waitForAll();
     engine::Vector<DressPhoto*> photos =
         DataManager::getInstance()->queryDressPhotoAll(SqlText::kSelectDressPhotos);
     const int n = static_cast<int>(photos.size());

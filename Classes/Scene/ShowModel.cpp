@@ -1,5 +1,7 @@
 #include "Scene/ShowModel.h"
 
+#include <memory>
+
 #include <string>
 
 #include "Db/DressPhotoStore.h"
@@ -196,7 +198,7 @@ void ShowModel::showBtn(bool visible) {
 }
 
 void ShowModel::saveAction() {
-    if (isMenuLocked()) return;
+    if (isMenuLocked() || _exporting) return;
     stopMenuTouch(kSaveLockSeconds);
     // A capture whose export never ran must not pile up under the new one.
     releaseCapture();
@@ -257,18 +259,39 @@ void ShowModel::lightShow() {
 void ShowModel::savePhoto(float dt) {
     if (!_canvas) return;
     engine::Image* image = _canvas->newImage();
-    if (image) {
-        _image = image;
-        _image->retain();
-        // The album keeps its own copy in the game's folder, whatever became of the
-        // gallery's.
-        const bool exported = AlumnAdapter::saveToAlumn(_image);
-        const bool inAlbum = DressPhotoStore::addPhoto(_image) > 0;
-        ZRSystemFunction().popAlertDialog(AlumnAdapter::resultMessage(exported, inAlbum));
-    } else {
+    if (!image) {
         engine::logError("SHOW: the photo cannot be read back; nothing is exported");
         ZRSystemFunction().popAlertDialog(AlumnAdapter::kFailedMessage);
+        photoDone();
+        return;
     }
+    _image = image;
+    _image->retain();
+    // Encoding the JPEG and the album's PNG takes several frames' time: both are done on
+    // the writer's worker, and the player is told once both are known. The album keeps its
+    // own copy in the game's folder, whatever became of the gallery's. The stage is held
+    // until then, though it may have left the screen.
+    retain();
+    _exporting = true;
+    auto outcome = std::make_shared<PhotoOutcome>();
+    const auto told = [this, outcome] {
+        if (--outcome->waiting > 0) return;
+        _exporting = false;
+        ZRSystemFunction().popAlertDialog(AlumnAdapter::resultMessage(outcome->exported, outcome->inAlbum));
+        photoDone();
+        release();
+    };
+    AlumnAdapter::saveToAlumn(_image, [outcome, told](bool saved) {
+        outcome->exported = saved;
+        told();
+    });
+    DressPhotoStore::addPhotoLater(_image, [outcome, told](int id) {
+        outcome->inAlbum = id > 0;
+        told();
+    });
+}
+
+void ShowModel::photoDone() {
     engine::NotificationCenter::getInstance()->postNotification(kSaveImageEnd, this);
     // Nobody may be listening (the scene is off screen): the capture goes either way.
     releaseCapture();

@@ -43,10 +43,12 @@ public:
 
     // Shows or hides the scene's buttons (back, home, photo, more games, album).
     void showBtn(bool visible);
-    // Captures the stage into the canvas (ignored while the menu is locked) and
-    // exports it 0.1 s later through savePhoto.
+    // Captures the stage into the canvas (ignored while the menu is locked or a photo is
+    // still being exported) and exports it 0.1 s later through savePhoto.
     void saveAction() override;
-    // Reads the canvas back and exports it; then posts "saveImageEnd".
+    // Reads the canvas back and exports it, into the gallery and the album, on the picture
+    // writer's worker; once both are written (or failed) tells the player and posts
+    // "saveImageEnd".
     void savePhoto(float dt);
     // Observer of "saveImageEnd": lets go of the canvas and the image.
     void saveOk(engine::Ref* sender);
@@ -82,10 +84,20 @@ private:
     // Her lips part in a smile after `delay` seconds, for a moment.
     void smile(float delay);
     void releaseCapture();
+    // The export has ended: "saveImageEnd", and the capture goes.
+    void photoDone();
+
+    // What became of one photo's two copies, as each is known.
+    struct PhotoOutcome {
+        int waiting = 2;
+        bool exported = false, inAlbum = false;
+    };
 
     engine::RenderTexture* _canvas = nullptr;  // retained
     engine::Image* _image = nullptr;           // retained
     engine::Sprite* _character = nullptr;      // child
     // Her picture from the build until she is put on the stage; retained.
     engine::Texture2D* _characterPicture = nullptr;
+    // From the read-back until the player is told: the camera waits.
+    bool _exporting = false;
 };

@@ -35,15 +35,45 @@ void PictureWriter::stopWorker() {
     if (_worker.joinable()) _worker.join();
 }
 
+void PictureWriter::run(Job& job) {
+    if (job.encoded) {
+        job.written = job.image->encodeForFile(job.isPNG, job.bytes, job.path);
+    } else {
+        job.written = job.image->saveToFile(job.path, job.isPNG);
+    }
+}
+
+void PictureWriter::encode(Image* image, const std::string& name, bool isPNG, Encoded done) {
+    if (!image) {
+        std::vector<unsigned char> none;
+        if (done) done(none);
+        return;
+    }
+    Job job;
+    job.image = image;
+    job.path = name;
+    job.isPNG = isPNG;
+    job.encoded = done ? std::move(done) : [](std::vector<unsigned char>&) {};
+    queue(std::move(job));
+}
+
 void PictureWriter::write(Image* image, const std::string& absPath, bool isPNG, Done done) {
     if (!image) {
         if (done) done(false);
         return;
     }
-    image->retain();
-    Job job{image, absPath, isPNG, std::move(done)};
+    Job job;
+    job.image = image;
+    job.path = absPath;
+    job.isPNG = isPNG;
+    job.done = std::move(done);
+    queue(std::move(job));
+}
+
+void PictureWriter::queue(Job job) {
+    job.image->retain();
     if (!_worker.joinable()) {
-        job.written = image->saveToFile(absPath, isPNG);
+        run(job);
         std::lock_guard<std::mutex> lock(_mutex);
         _finished.push_back(std::move(job));
         return;
@@ -89,7 +119,7 @@ void PictureWriter::takeLater(const std::string& path, bool waitedFor) {
 bool PictureWriter::pendingLocked(const std::string& path) const {
     if (_running && samePicture(_runningPath, path)) return true;
     for (const Job& job : _queue)
-        if (samePicture(job.path, path)) return true;
+        if (!job.encoded && samePicture(job.path, path)) return true;
     return false;
 }
 
@@ -118,7 +148,12 @@ void PictureWriter::deliverFinished() {
     for (Job& job : finished) {
         // Pictures live and die on the main thread.
         job.image->release();
-        if (job.done) job.done(job.written);
+        if (job.encoded) {
+            if (!job.written) job.bytes.clear();
+            job.encoded(job.bytes);
+        } else if (job.done) {
+            job.done(job.written);
+        }
     }
 }
 
@@ -135,11 +170,11 @@ void PictureWriter::work() {
         Job job = std::move(_queue.front());
         _queue.pop_front();
         _running = true;
-        _runningPath = job.path;
+        _runningPath = job.encoded ? std::string() : job.path;
         lock.unlock();
         // Touches only the job's own picture; failures are logged, and log lines from this
         // thread reach the log on the main thread.
-        job.written = job.image->saveToFile(job.path, job.isPNG);
+        run(job);
         lock.lock();
         _running = false;
         _runningPath.clear();

@@ -19,13 +19,16 @@ class Image;
 // waitFor), so a picture saved now can be loaded at once. A picture may also be read back
 // from the GL a frame later (writeLater), so that neither its drawing nor its read-back
 // costs the frame that asked for it the other. Without a worker (threads unavailable) each
-// picture is written when it is asked for.
+// picture is written when it is asked for. Pictures are also encoded for a caller that
+// writes them itself.
 class PictureWriter {
 public:
     // Called on the main thread with whether the file was written.
     using Done = std::function<void(bool written)>;
     // Makes the picture to write (auto-released; null when it cannot), on the main thread.
     using Take = std::function<Image*()>;
+    // Called on the main thread with the encoded file's bytes (none when it failed).
+    using Encoded = std::function<void(std::vector<unsigned char>& bytes)>;
 
     static PictureWriter& instance();
     ~PictureWriter();
@@ -41,6 +44,10 @@ public:
     // when waitFor or waitForAll asks for the file; a null picture counts as a file not
     // written. Main thread only.
     void writeLater(Take take, const std::string& absPath, bool isPNG, Done done = {});
+    // Encodes `image` (retained until then) as Image::encodeForFile does for a file named
+    // `name`, on the worker, for a caller that writes the bytes itself; `done` runs as a
+    // write's does. Main thread only.
+    void encode(Image* image, const std::string& name, bool isPNG, Encoded done);
     // Returns once no write of `path` is waiting or running; a relative path stands for
     // that file in any folder. Main thread only.
     void waitFor(const std::string& path);
@@ -56,12 +63,19 @@ public:
 
 private:
     struct Job {
-        Image* image;
+        Image* image = nullptr;
         std::string path;
-        bool isPNG;
+        bool isPNG = true;
         Done done;
         bool written = false;
+        // An encoding only: no file is written, the bytes go to `encoded`.
+        Encoded encoded;
+        std::vector<unsigned char> bytes;
     };
+    // Runs the job's encoding or write.
+    static void run(Job& job);
+    // Runs `job` on the worker, or at once without one.
+    void queue(Job job);
     struct LaterJob {
         Take take;
         std::string path;

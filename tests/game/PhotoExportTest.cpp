@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PhotoFixture.h"
+#include "engine/renderer/PictureWriter.h"
 #include "platform/AlumnAdapter.h"
 #include "platform/ZRFileUtility.h"
 
@@ -26,6 +27,15 @@ protected:
         }
         engine::Image* image = engine::Image::create();
         return image->initWithRawData(pixels.data(), side, side, false) ? image : nullptr;
+    }
+
+    // saveToAlumn's result, once the writer has written the photo (or failed to), or
+    // -1 when it was never told.
+    static int exportResult(engine::Image* picture) {
+        int result = -1;
+        AlumnAdapter::saveToAlumn(picture, [&result](bool saved) { result = saved ? 1 : 0; });
+        engine::PictureWriter::instance().waitForAll();
+        return result;
     }
 
     std::vector<std::string> platformCalls() const {
@@ -68,16 +78,16 @@ TEST_F(PhotoExportTest, AWriteCutShortLeavesNoFileAndReportsFailure) {
     small.rlim_cur = 40000;
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = AlumnAdapter::saveToAlumn(picture);
+    const int saved = exportResult(picture);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved, 0);
     EXPECT_TRUE(filesIn(galleryDir()).empty()) << "a partial photo was left behind";
     EXPECT_TRUE(platformCalls().empty()) << "the gallery was told of a file that is not there";
 
     // Without the limit the same picture goes through.
-    EXPECT_TRUE(AlumnAdapter::saveToAlumn(picture));
+    EXPECT_EQ(exportResult(picture), 1);
     EXPECT_EQ(filesIn(galleryDir()).size(), 1u);
     EXPECT_EQ(platformCalls(), std::vector<std::string>{"refreshDCIM"});
 }
@@ -101,9 +111,9 @@ TEST_F(PhotoExportTest, TheMessageSaysWhereThePhotoIs) {
 
 TEST_F(PhotoExportTest, NoPictureOrNoStorageIsAFailure) {
     SystemFunctionManager::getInstance()->setHost(nullptr);
-    EXPECT_FALSE(AlumnAdapter::saveToAlumn(noisePicture(8)));
+    EXPECT_EQ(exportResult(noisePicture(8)), 0);
     SystemFunctionManager::getInstance()->setHost(std::make_unique<DesktopHost>());
-    EXPECT_FALSE(AlumnAdapter::saveToAlumn(nullptr));
+    EXPECT_EQ(exportResult(nullptr), 0);
     EXPECT_TRUE(filesIn(galleryDir()).empty());
     EXPECT_TRUE(platformCalls().empty());
 }

@@ -13,6 +13,7 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/PictureWriter.h"
 #include "engine/renderer/TextureCache.h"
 #include "platform/AlumnAdapter.h"
 
@@ -50,9 +51,11 @@ protected:
     }
 
     // Taps the photo button and lets the export run.
+    // The camera's tap, its wait, and the photo's files once the writer has them.
     void takePhoto() {
         tap(kPhoto);
         seconds(0.2);
+        engine::PictureWriter::instance().waitForAll();
     }
 
     std::vector<std::string> alerts() const {
@@ -210,6 +213,7 @@ TEST_F(ShowModelTest, OnePhotoPerSecondEachInItsOwnFile) {
     seconds(0.3);
     tap(kPhoto);  // within the second the first capture locks
     seconds(0.3);
+    engine::PictureWriter::instance().waitForAll();
     EXPECT_EQ(filesIn(galleryDir()).size(), 1u);
     EXPECT_EQ(shutters(), 1);
     seconds(0.5);
