@@ -9,6 +9,7 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/GLView.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/PictureWriter.h"
 
 namespace engine {
 
@@ -186,6 +187,9 @@ bool SessionRunner::advance() {
             ++_framesMade;
             return true;
         }
+        // A session plays its waits far faster than real time: what the picture writer
+        // would have finished in that time is finished before the next move.
+        if (!step.action && step.frames > 0) PictureWriter::instance().waitForAll();
         ++_next;
         _acted = false;
         _framesMade = 0;

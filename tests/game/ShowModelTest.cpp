@@ -7,6 +7,7 @@
 
 #include "Layer/DialogLayer.h"
 #include "PhotoFixture.h"
+#include "Scene/AlbumScene.h"
 #include "Scene/ShowModel.h"
 #include "Utils/ZRVisibleRect.h"
 #include "engine/base/EventKeyboard.h"
@@ -50,8 +51,8 @@ protected:
         return stage;
     }
 
-    // Taps the photo button and lets the export run.
-    // The camera's tap, its wait, and the photo's files once the writer has them.
+    // Taps the photo button and lets the export run: the camera's wait, and the photo's
+    // files once the writer has them.
     void takePhoto() {
         tap(kPhoto);
         seconds(0.2);
@@ -175,6 +176,36 @@ TEST_F(ShowModelTest, ExportWritesADecodableJpegNamedByTheMillisecondIntoTheGall
     EXPECT_EQ(stage->getImage(), nullptr);
     for (int tag : {ParentScene::kTagBack, ParentScene::kTagHome, ParentScene::kTagSave})
         EXPECT_TRUE(stage->getChildByTag(tag)->isVisible()) << tag;
+}
+
+// The photo is encoded off the frames: the player is told only once both its files are
+// known, and the camera waits for that; an album opened meanwhile lists the photo.
+TEST_F(ShowModelTest, ThePlayerIsToldOnceThePhotoIsWrittenAndTheAlbumWaitsForIt) {
+    ShowModel* stage = showStage();
+    tap(kPhoto);
+    for (int f = 0; f < 60 && !stage->getImage(); ++f) frames(1);
+    ASSERT_NE(stage->getImage(), nullptr) << "the photo was never read back";
+    EXPECT_TRUE(alerts().empty()) << "told before its files were written";
+    // The camera waits: no second photo, and no second flash.
+    const auto bursts = [stage] {
+        int n = 0;
+        for (engine::Node* child : stage->getChildren()) n += child->getTag() == ShowModel::kTagLightShow;
+        return n;
+    };
+    const int shown = bursts();
+    stage->enableMenu();
+    stage->saveAction();
+    EXPECT_EQ(bursts(), shown);
+
+    AlbumScene* album = AlbumScene::create();
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(album->getPageCount(), 1);
+    EXPECT_EQ(alerts(), std::vector<std::string>{AlumnAdapter::kSavedMessage});
+    EXPECT_EQ(stage->getImage(), nullptr);
+    seconds(0.2);
+    engine::PictureWriter::instance().waitForAll();
+    EXPECT_EQ(filesIn(galleryDir()).size(), 1u);
+    EXPECT_EQ(alerts().size(), 1u);
 }
 
 TEST_F(ShowModelTest, APhotoSetsOffALightShowThatThePhotoLeavesOut) {
