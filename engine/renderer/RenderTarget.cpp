@@ -1,5 +1,6 @@
 #include "engine/renderer/RenderTarget.h"
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -17,6 +18,28 @@ constexpr int kDepthSteps = 65535;
 constexpr int kDepthStride = 2;
 
 size_t gDepthBytes = 0;
+
+// The depth buffer the targets of one size share for ordering a frame's draws: each such
+// pass clears the part it draws first, so what another target left there does not matter,
+// and the screen, the fade's layers and the kept base picture hold one between them
+// instead of one each.
+struct SharedDepth {
+    GLRenderbuffer buffer;
+    int users = 0;
+};
+
+std::unordered_map<uint64_t, SharedDepth>& sharedDepths() {
+    static std::unordered_map<uint64_t, SharedDepth> depths;
+    return depths;
+}
+
+uint64_t sizeKey(int pixelsWide, int pixelsHigh) {
+    return static_cast<uint64_t>(pixelsWide) << 32 | static_cast<uint32_t>(pixelsHigh);
+}
+
+size_t depthBufferBytes(int pixelsWide, int pixelsHigh) {
+    return static_cast<size_t>(pixelsWide) * pixelsHigh * 2;
+}
 
 std::unordered_map<GLuint, RenderTarget*>& targetsByFramebuffer() {
     static std::unordered_map<GLuint, RenderTarget*> targets;
@@ -41,7 +64,7 @@ size_t RenderTarget::depthBytes() {
 }
 
 void RenderTarget::countDepth(bool held) {
-    const size_t bytes = held ? static_cast<size_t>(_pixelsWide) * _pixelsHigh * 2 : 0;
+    const size_t bytes = held ? depthBufferBytes(_pixelsWide, _pixelsHigh) : 0;
     gDepthBytes = gDepthBytes - _depthBytes + bytes;
     _depthBytes = bytes;
 }
@@ -71,6 +94,7 @@ RenderTarget::~RenderTarget() {
     if (_begun) end();
     forgetFramebuffer();
     countDepth(false);
+    if (_sharedDepth) leaveSharedDepth();
     releaseAndNull(_texture);
 }
 
@@ -119,24 +143,33 @@ void RenderTarget::clear(const Color4F& color) {
     if (!wasBegun) end();
 }
 
-bool RenderTarget::makeDepthBuffer() {
+GLuint RenderTarget::newDepthStorage() const {
     GLuint name = 0;
     glGenRenderbuffers(1, &name);
-    if (name == 0) return false;
-    _depth.reset(name);
-    GLStateCache::instance().bindFramebuffer(_framebuffer.get());
+    if (name == 0) return 0;
     glBindRenderbuffer(GL_RENDERBUFFER, name);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, _pixelsWide, _pixelsHigh);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return name;
+}
+
+bool RenderTarget::attachDepth(GLuint name) {
+    GLStateCache::instance().bindFramebuffer(_framebuffer.get());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, name);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE || !checkGLError("RenderTarget depth")) {
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    if (status == GL_FRAMEBUFFER_COMPLETE && checkGLError("RenderTarget depth")) return true;
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    logError("RENDERER: no depth buffer for a %d x %d render target (0x%04X); each draw shades its pixels",
+             _pixelsWide, _pixelsHigh, status);
+    return false;
+}
+
+bool RenderTarget::makeDepthBuffer() {
+    _depth.reset(newDepthStorage());
+    if (!_depth) return false;
+    if (!attachDepth(_depth.get())) {
         _depth.reset();
         countDepth(false);
-        logError(
-            "RENDERER: no depth buffer for a %d x %d render target (0x%04X); each draw shades its pixels",
-            _pixelsWide, _pixelsHigh, status);
         return false;
     }
     _depthLevel = 0;
@@ -144,18 +177,46 @@ bool RenderTarget::makeDepthBuffer() {
     return true;
 }
 
-void RenderTarget::releaseDepthBuffers() {
-    for (const auto& entry : targetsByFramebuffer()) entry.second->releaseDepthBuffer();
+bool RenderTarget::joinSharedDepth() {
+    SharedDepth& shared = sharedDepths()[sizeKey(_pixelsWide, _pixelsHigh)];
+    if (!shared.buffer) {
+        shared.buffer.reset(newDepthStorage());
+        if (!shared.buffer) return false;
+        gDepthBytes += depthBufferBytes(_pixelsWide, _pixelsHigh);
+    }
+    ++shared.users;
+    _sharedDepth = true;
+    if (attachDepth(shared.buffer.get())) return true;
+    leaveSharedDepth();
+    return false;
 }
 
-void RenderTarget::releaseDepthBuffer() {
-    if (!_depth || _begun) return;
+void RenderTarget::leaveSharedDepth() {
+    _sharedDepth = false;
+    auto& depths = sharedDepths();
+    const auto found = depths.find(sizeKey(_pixelsWide, _pixelsHigh));
+    if (found == depths.end() || --found->second.users > 0) return;
+    if (found->second.buffer) gDepthBytes -= depthBufferBytes(_pixelsWide, _pixelsHigh);
+    depths.erase(found);
+}
+
+void RenderTarget::detachDepth() {
     Renderer::getInstance()->flush();
     GLStateCache& gl = GLStateCache::instance();
     const GLuint bound = gl.boundFramebuffer();
     gl.bindFramebuffer(_framebuffer.get());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
     gl.bindFramebuffer(bound);
+}
+
+void RenderTarget::releaseDepthBuffers() {
+    for (const auto& entry : targetsByFramebuffer()) entry.second->releaseDepthBuffer();
+}
+
+void RenderTarget::releaseDepthBuffer() {
+    if ((!_depth && !_sharedDepth) || _begun) return;
+    detachDepth();
+    if (_sharedDepth) leaveSharedDepth();
     _depth.reset();
     countDepth(false);
 }
@@ -164,6 +225,11 @@ bool RenderTarget::beginSingleWrites() {
     ENGINE_ASSERT(_begun && !_singleWrites, "single writes begun outside begin/end or twice");
     if (!_begun || _singleWrites || _depthRefused) return false;
     Renderer::getInstance()->flush();
+    // Single writes rely on what earlier windows wrote: a buffer of the target's own.
+    if (_sharedDepth) {
+        detachDepth();
+        leaveSharedDepth();
+    }
     if (!_depth && !makeDepthBuffer()) {
         _depthRefused = true;
         return false;
@@ -187,7 +253,7 @@ bool RenderTarget::beginSingleWrites() {
 
 bool RenderTarget::clearDepthForOrdering(const PixelRect& part) {
     if (_singleWrites || _depthRefused || !_framebuffer) return false;
-    if (!_depth && !makeDepthBuffer()) {
+    if (!_depth && !_sharedDepth && !joinSharedDepth()) {
         _depthRefused = true;
         return false;
     }
@@ -264,6 +330,11 @@ bool RenderTarget::remakeFramebuffer() {
     _framebuffer.abandon();
     _depth.abandon();
     countDepth(false);
+    if (_sharedDepth) {
+        const auto found = sharedDepths().find(sizeKey(_pixelsWide, _pixelsHigh));
+        if (found != sharedDepths().end()) found->second.buffer.abandon();
+        leaveSharedDepth();
+    }
     _depthRefused = false;
     _depthLevel = 0;
     return makeFramebuffer();

@@ -76,13 +76,13 @@ public:
     // restoreContent().
     static int remakeAllFramebuffers();
 
-    // Drops the depth buffer of every render target not begun; each makes its own again on
+    // Drops the depth buffer of every render target not begun; each takes one again on
     // first use. A scene's depth buffers would otherwise stay with the view's and the kept
     // pictures' targets for the rest of the run.
     static void releaseDepthBuffers();
 
     // Bytes the depth buffers of all render targets hold now (memory figures): 16 bits a
-    // pixel, which the texture's own count leaves out.
+    // pixel, which the texture's own count leaves out; a buffer shared counts once.
     static size_t depthBytes();
 
 private:
@@ -95,13 +95,24 @@ private:
     bool remakeFramebuffer();
     // The pixels in GL row order into w * h * 4 bytes; false (logged) when GL refuses.
     bool readInto(unsigned char* pixels);
+    // A depth renderbuffer of the target's size, attached to nothing; 0 when GL refuses.
+    GLuint newDepthStorage() const;
+    // Attaches `name` as the depth buffer; false (logged, nothing attached) when the
+    // framebuffer is then incomplete.
+    bool attachDepth(GLuint name);
+    // Leaves the framebuffer without a depth buffer; the one it had stays as it is.
+    void detachDepth();
     bool makeDepthBuffer();
+    // Takes the depth buffer the targets of this size share for ordering, made on first use.
+    bool joinSharedDepth();
+    void leaveSharedDepth();
     void forgetFramebuffer();
     // Counts this target's depth buffer in depthBytes(), or takes it out.
     void countDepth(bool held);
     void releaseDepthBuffer();
 
-    GLRenderbuffer _depth;
+    GLRenderbuffer _depth;      // the target's own, for single writes
+    bool _sharedDepth = false;  // the shared one is attached instead (for ordering only)
     GLFramebuffer _framebuffer;
     Texture2D* _texture = nullptr;
     std::vector<unsigned char> _preserved;  // GL row order

@@ -168,6 +168,43 @@ TEST_F(RenderTargetTest, SingleWritesKeepTheFirstDrawOverAPixelUntilTheWindowEnd
     EXPECT_GE(RenderTarget::depthBytes(), 4u * 2u * 2u);
 }
 
+// Ordering a frame's draws clears the part it draws first, so targets of one size do it in
+// one depth buffer between them; another size, or single writes, which build on what the
+// earlier windows wrote, take a buffer of their own. Released, none is left.
+TEST_F(RenderTargetTest, TargetsOfOneSizeOrderTheirDrawsInOneDepthBuffer) {
+    RenderTarget::releaseDepthBuffers();
+    const size_t none = RenderTarget::depthBytes();
+    RenderTarget* first = RenderTarget::create(6, 4);
+    RenderTarget* second = RenderTarget::create(6, 4);
+    RenderTarget* other = RenderTarget::create(5, 4);
+    const auto order = [](RenderTarget* target) {
+        target->begin();
+        const bool ordered = target->clearDepthForOrdering({0, 0, 6, 4});
+        target->end();
+        return ordered;
+    };
+    const size_t one = 6 * 4 * 2;
+    ASSERT_TRUE(order(first));
+    EXPECT_EQ(RenderTarget::depthBytes(), none + one);
+    ASSERT_TRUE(order(second));
+    EXPECT_EQ(RenderTarget::depthBytes(), none + one);
+    ASSERT_TRUE(order(other));
+    EXPECT_EQ(RenderTarget::depthBytes(), none + one + 5 * 4 * 2);
+    second->begin();
+    ASSERT_TRUE(second->beginSingleWrites());
+    second->endSingleWrites();
+    second->end();
+    EXPECT_EQ(RenderTarget::depthBytes(), none + 2 * one + 5 * 4 * 2);
+    // Still ordering in the shared buffer, the other in its own.
+    ASSERT_TRUE(order(first));
+    ASSERT_TRUE(order(second));
+    EXPECT_EQ(RenderTarget::depthBytes(), none + 2 * one + 5 * 4 * 2);
+    RenderTarget::releaseDepthBuffers();
+    EXPECT_EQ(RenderTarget::depthBytes(), none);
+    ASSERT_TRUE(order(second));
+    EXPECT_EQ(RenderTarget::depthBytes(), none + one);
+}
+
 TEST_F(RenderTargetTest, PreservedContentComesBackAfterTheGLObjectsAreRemade) {
     RenderTarget* target = RenderTarget::create(4, 2);
     target->begin();
