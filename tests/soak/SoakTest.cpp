@@ -18,10 +18,10 @@
 namespace {
 
 struct Settings {
-    // CI's length: with the first seed two launches (the first ends itself at the exit
-    // question about 6000 events in), every scene entered dozens of times, over a hundred
-    // background trips and some 5000 redraw checks. --events (or LUMORA_SOAK_EVENTS)
-    // plays longer.
+    // CI's length: each scene entered dozens of times, over a hundred background trips,
+    // some 5000 redraw checks and 32 samples of resident memory (a launch the game ends
+    // itself, at its exit question, is followed by another). --events (or
+    // LUMORA_SOAK_EVENTS) plays longer.
     long events = 8000;
     long perRun = 0;  // 0: as many as the whole soak
     unsigned seed = 1;
