@@ -676,7 +676,11 @@ bool Renderer::redrawOverBase(const std::vector<PixelRect>& rects) {
         _baseTarget->getPixelsHigh() != h || shown->getPixelsWide() != w || shown->getPixelsHigh() != h)
         return false;
     const std::vector<PixelRect> stale = _base.stale();
+    const ItemFilter heldOnly = [this](size_t k) { return _base.holds(k); };
     const ItemFilter notHeld = [this](size_t k) { return !_base.holds(k); };
+    // As when the picture grows in a frame drawn whole, a screen without alpha cannot give
+    // the picture its pixels.
+    const bool refreshable = screen.texture || screenHasAlpha();
     for (const PixelRect& area : rects) {
         const bool fresh =
             std::none_of(stale.begin(), stale.end(), [&](const PixelRect& r) { return r.overlaps(area); });
@@ -684,6 +688,15 @@ bool Renderer::redrawOverBase(const std::vector<PixelRect>& rects) {
         const bool copied = fresh && shown->copyFromFramebuffer(_baseTarget->getFramebuffer(), area);
         activateTop();
         if (copied) {
+            drawItems(held, _frame.size(), area, notHeld);
+        } else if (refreshable) {
+            // The picture's items first, at every pixel before the others: their pixels
+            // bring the picture up to date here, then the items above it are drawn.
+            drawItems(0, _frame.size(), area, heldOnly);
+            flush();
+            if (_baseTarget->getTexture()->copyFromFramebuffer(screen.framebuffer, area))
+                _base.refreshed(area);
+            activateTop();
             drawItems(held, _frame.size(), area, notHeld);
         } else {
             drawItems(0, _frame.size(), area);

@@ -61,6 +61,8 @@ public:
         _above = count > 0 ? std::move(above) : std::vector<bool>();
         _stale.clear();
     }
+    // The picture was brought up to date inside `area`.
+    void refreshed(const PixelRect& area) { _stale.dropInside(area); }
     // The picture holds nothing; the items keep their ages.
     void drop() { hold(0); }
     void forget() {

@@ -2,6 +2,7 @@
 
 #include "engine/renderer/ItemMatch.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace engine {
@@ -87,6 +88,12 @@ void DamageRegion::mergeInto(size_t index) {
             }
         }
     }
+}
+
+void DamageRegion::dropInside(const PixelRect& area) {
+    _rects.erase(std::remove_if(_rects.begin(), _rects.end(),
+                                [&](const PixelRect& r) { return area.intersect(r) == r; }),
+                 _rects.end());
 }
 
 std::vector<PixelRect> DamageRegion::rects() const {

@@ -39,6 +39,8 @@ public:
     void add(const PixelRect& rect);
     void addScreen() { add(_screen); }
     void clear() { _rects.clear(); }
+    // Forgets the rectangles lying wholly inside `area`.
+    void dropInside(const PixelRect& area);
     bool empty() const { return _rects.empty(); }
     // The rectangles; one rectangle of the whole bounds when most of it changed.
     std::vector<PixelRect> rects() const;

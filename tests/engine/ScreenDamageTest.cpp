@@ -355,6 +355,45 @@ TEST_F(PartialRedrawTest, AFrameDrawnInPartsCopiesTheKeptBaseWhereItIsUpToDate) 
     }
 }
 
+// Where a kept item changes between frames drawn whole, the frame drawn in parts that
+// redraws it takes its new pixels into the kept picture: a sprite passing over it later
+// fills only itself there, and the screen still equals the frame drawn whole.
+TEST_F(PartialRedrawTest, AFrameDrawnInPartsBringsTheKeptBaseUpToDate) {
+    engine::Renderer* renderer = engine::Renderer::getInstance();
+    engine::Director* director = engine::Director::getInstance();
+    engine::Sprite* background =
+        engine::Sprite::createWithTexture(checker(64, {90, 90, 90, 255}, {60, 60, 60, 255}));
+    background->setScale(20.f);
+    background->setPosition(320, 480);
+    scene()->addChild(background);
+    engine::Sprite* sign = engine::Sprite::createWithTexture(checker(32, {0, 90, 200, 200}, {0, 0, 0, 0}));
+    sign->setScale(4.f);
+    sign->setPosition(320, 480);
+    scene()->addChild(sign);
+    frames(static_cast<int>(engine::ScreenBase::kSettledFrames) + 2);
+    director->drawSceneWhole();
+    // Comes after the picture is kept, and moves every frame: never part of it.
+    engine::Sprite* mover =
+        engine::Sprite::createWithTexture(checker(32, {250, 250, 0, 255}, {0, 0, 0, 255}));
+    mover->setPosition(100, 200);
+    scene()->addChild(mover);
+    sign->setColor({255, 120, 120});
+    frames(1);
+    EXPECT_GT(renderer->pixelsFilledLastFrame(), 128.0 * 128.0)
+        << "the sign is drawn again with its background";
+    // Across the sign, 16 pixels a frame.
+    for (int step = 0; step < 10; ++step) {
+        mover->setPosition(static_cast<float>(240 + 16 * step), 480.f);
+        frames(1);
+        const long redrawn = renderer->pixelsRedrawnLastFrame();
+        ASSERT_GT(redrawn, 0) << "step " << step;
+        EXPECT_LT(renderer->pixelsFilledLastFrame(), 0.8 * redrawn) << "step " << step;
+    }
+    const std::vector<unsigned char> partly = screen();
+    director->drawSceneWhole();
+    EXPECT_TRUE(partly == screen());
+}
+
 // A stroke painted across a canvas in one draw is redrawn on the screen along the
 // stroke, not over the box around it, and the frame still equals the frame drawn whole.
 TEST_F(PartialRedrawTest, AStrokeAcrossACanvasRedrawsAlongTheStroke) {
