@@ -77,23 +77,6 @@ void main() {
 }
 )";
 
-const char* const GLProgram::kPositionTextureColorAlphaTestFrag = R"(
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-varying vec2 v_texCoord;
-varying vec4 v_fragmentColor;
-uniform sampler2D u_texture;
-uniform float u_alphaValue;
-void main() {
-    vec4 texel = texture2D(u_texture, v_texCoord);
-    if (texel.a <= u_alphaValue) discard;
-    gl_FragColor = v_fragmentColor * texel;
-}
-)";
-
 const char* const GLProgram::kPositionTextureFrag = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;

@@ -31,9 +31,8 @@ public:
     static GLProgram* createWithSources(const std::string& vertexSource, const std::string& fragmentSource);
 
     // Fragment stages of the built-in programs.
-    static const char* const kPositionTextureColorFrag;           // texture * colour
-    static const char* const kPositionTextureColorAlphaTestFrag;  // same, discards alpha <= u_alphaValue
-    static const char* const kPositionTextureFrag;                // texture alone
+    static const char* const kPositionTextureColorFrag;  // texture * colour
+    static const char* const kPositionTextureFrag;       // texture alone
 
     // -1 when the program has no active uniform of that name.
     GLint getUniformLocation(std::string_view name) const;

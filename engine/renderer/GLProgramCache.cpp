@@ -6,7 +6,6 @@
 namespace engine {
 
 const char* const GLProgramCache::kPositionTextureColor = "position_texture_color";
-const char* const GLProgramCache::kPositionTextureColorAlphaTest = "position_texture_color_alpha_test";
 const char* const GLProgramCache::kPositionTexture = "position_texture";
 
 GLProgramCache* GLProgramCache::getInstance() {
@@ -41,7 +40,6 @@ bool GLProgramCache::loadDefaultGLPrograms() {
         const char* fragment;
     } builtIns[] = {
         {kPositionTextureColor, GLProgram::kPositionTextureColorFrag},
-        {kPositionTextureColorAlphaTest, GLProgram::kPositionTextureColorAlphaTestFrag},
         {kPositionTexture, GLProgram::kPositionTextureFrag},
     };
     bool ok = true;

@@ -13,9 +13,8 @@ public:
     static GLProgramCache* getInstance();
 
     // Built-in program names.
-    static const char* const kPositionTextureColor;           // "position_texture_color"
-    static const char* const kPositionTextureColorAlphaTest;  // "position_texture_color_alpha_test"
-    static const char* const kPositionTexture;                // "position_texture"
+    static const char* const kPositionTextureColor;  // "position_texture_color"
+    static const char* const kPositionTexture;       // "position_texture"
 
     // Retains `program` under `key`, releasing a program stored there before. A null
     // program is ignored (logged).

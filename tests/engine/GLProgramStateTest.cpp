@@ -160,7 +160,7 @@ TEST_F(GLProgramStateTest, CacheReplacesAProgramUnderTheSameKey) {
     EXPECT_EQ(second->getReferenceCount(), 1u);
     ASSERT_TRUE(cache->loadDefaultGLPrograms());
     EXPECT_NE(cache->getGLProgram("position_texture_color"), nullptr);
-    EXPECT_NE(cache->getGLProgram("position_texture_color_alpha_test"), nullptr);
+    EXPECT_NE(cache->getGLProgram("position_texture"), nullptr);
 }
 
 // A program a state still uses stays cached; once only the cache holds it, it goes.
