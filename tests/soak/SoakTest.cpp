@@ -19,11 +19,13 @@ namespace {
 
 struct Settings {
     // CI's length: each scene entered dozens of times, over a hundred background trips,
-    // some 5000 redraw checks and 32 samples of resident memory (a launch the game ends
-    // itself, at its exit question, is followed by another). --events (or
+    // some 5000 redraw checks and 32 samples of resident memory. --events (or
     // LUMORA_SOAK_EVENTS) plays longer.
     long events = 8000;
-    long perRun = 0;  // 0: as many as the whole soak
+    // Events a launch plays at the most (--per-run N), so that a launch finding
+    // the database, settings and photos an earlier one left runs under the sanitizers too.
+    // A launch the game ends itself, at its exit question, is followed by another as well.
+    long perRun = 5000;
     unsigned seed = 1;
     std::string binary = LUMORA_SANITIZED_BIN;
 };
@@ -168,7 +170,7 @@ TEST(SoakLog, OnlyTheLeakCheckersOwnFaultAfterACleanRunIsPlayedAgain) {
 
 TEST(Soak, RandomInputAcrossEverySceneLeavesNoFaultAndFlatMemory) {
     e2e::TempDir dir;
-    long perRun = gSettings.perRun > 0 ? gSettings.perRun : gSettings.events;
+    const long perRun = gSettings.perRun > 0 ? gSettings.perRun : gSettings.events;
     long played = 0;
     std::map<std::string, int> scenes;
     int runs = 0;
