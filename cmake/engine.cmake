@@ -114,10 +114,11 @@ function(lumora_engine name)
 endfunction()
 
 # The desktop's libraries under the engine NAME made by lumora_engine: SDL2 for the
-# view, SDL_image in the picture codec, SDL_ttf for text, SDL_mixer for sound.
+# view, libjpeg, libpng and SDL_image in the picture codec, SDL_ttf for text, SDL_mixer for sound.
 function(lumora_engine_desktop_libraries name)
   target_link_libraries(${name}_base PRIVATE nlohmann_json::nlohmann_json)
-  target_link_libraries(${name}_renderer PUBLIC PkgConfig::GLES PRIVATE PkgConfig::SDL2_IMAGE)
+  target_link_libraries(${name}_renderer PUBLIC PkgConfig::GLES
+                        PRIVATE PkgConfig::SDL2_IMAGE PkgConfig::JPEG PkgConfig::PNG)
   target_link_libraries(${name}_text PRIVATE PkgConfig::SDL2_TTF)
   target_link_libraries(${name}_armature PRIVATE nlohmann_json::nlohmann_json)
   target_link_libraries(${name}_particles PRIVATE pugixml::pugixml)

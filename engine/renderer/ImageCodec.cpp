@@ -1,7 +1,13 @@
-// Decoding and encoding of pictures through SDL_image.
+// Decoding and encoding of pictures: JPEG and opaque PNG straight into RGBA through libjpeg
+// and libpng, every other picture and all encoding through SDL_image.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <jpeglib.h>
+#include <png.h>
 
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -73,12 +79,156 @@ SDL_RWops* openMemoryWriter(MemoryWriter* writer) {
     return rw;
 }
 
+// Where a decoder left its picture: w * h * 4 bytes of RGBA from std::malloc, or nothing
+// (with a message when the data was broken, empty when the decoder does not take this kind).
+struct Decoded {
+    unsigned char* pixels;
+    int width;
+    int height;
+    char message[JMSG_LENGTH_MAX];
+};
+
+bool isJpeg(const unsigned char* data, size_t length) {
+    return length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char* message;
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void jpegWarning(j_common_ptr, int) {}
+
+// The colour conversion into four bytes a pixel is libjpeg-turbo's RGB one with the alpha
+// byte added, so the picture is never held as RGB and copied. Only plain values live in
+// this frame, since a broken file leaves it through longjmp.
+void decodeJpeg(const unsigned char* data, size_t length, Decoded& out) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.emit_message = jpegWarning;
+    errors.message = out.message;
+    unsigned char* volatile pixels = nullptr;
+    if (setjmp(errors.jump)) {
+        std::free(pixels);
+        jpeg_destroy_decompress(&info);
+        return;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
+    jpeg_read_header(&info, TRUE);
+    if (info.num_components != 1 && info.num_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    const size_t stride = static_cast<size_t>(info.output_width) * 4;
+    pixels = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
+    if (!pixels) {
+        std::snprintf(out.message, sizeof out.message, "no memory for the picture");
+        jpeg_destroy_decompress(&info);
+        return;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    out.width = static_cast<int>(info.output_width);
+    out.height = static_cast<int>(info.output_height);
+    out.pixels = pixels;
+    jpeg_destroy_decompress(&info);
+}
+
+bool isPng(const unsigned char* data, size_t length) {
+    return length >= 8 && png_sig_cmp(data, 0, 8) == 0;
+}
+
+struct PngSource {
+    const unsigned char* data;
+    size_t length;
+    size_t position;
+};
+
+void pngRead(png_structp png, png_bytep into, png_size_t count) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->length - source->position) png_error(png, "the picture ends early");
+    std::memcpy(into, source->data + source->position, count);
+    source->position += count;
+}
+
+void pngFailed(png_structp png, png_const_charp message) {
+    std::snprintf(static_cast<char*>(png_get_error_ptr(png)), JMSG_LENGTH_MAX, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// An opaque picture of 8-bit RGB rows gets its alpha byte added as each row is read;
+// pictures with alpha already come out of SDL_image as RGBA without a copy, and the rarer
+// kinds (palettes, grey, 16 bits, interlacing, a transparent colour) go through it too.
+void decodeOpaquePng(const unsigned char* data, size_t length, Decoded& out) {
+    PngSource source{data, length, 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, out.message, pngFailed, pngWarning);
+    if (!png) return;
+    png_infop info = png_create_info_struct(png);
+    unsigned char* volatile pixels = nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        std::free(pixels);
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return;
+    }
+    png_set_read_fn(png, &source, pngRead);
+    png_read_info(png, info);
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB || png_get_bit_depth(png, info) != 8 ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE || png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return;
+    }
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    const size_t stride = static_cast<size_t>(width) * 4;
+    if (png_get_rowbytes(png, info) != stride) png_error(png, "the rows have another length");
+    pixels = static_cast<unsigned char*>(std::malloc(stride * height));
+    if (!pixels) png_error(png, "no memory for the picture");
+    for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, pixels + stride * y, nullptr);
+    png_read_end(png, nullptr);
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.pixels = pixels;
+    png_destroy_read_struct(&png, &info, nullptr);
+}
+
 }  // namespace
 
 bool Image::decode(const unsigned char* data, size_t length, std::string& error) {
     reset();
     if (!data || length == 0 || length > static_cast<size_t>(INT32_MAX)) {
         error = "no data";
+        return false;
+    }
+    Decoded direct{nullptr, 0, 0, ""};
+    if (isJpeg(data, length)) {
+        decodeJpeg(data, length, direct);
+    } else if (isPng(data, length)) {
+        decodeOpaquePng(data, length, direct);
+    }
+    if (direct.pixels) {
+        adopt(std::shared_ptr<unsigned char>(direct.pixels, std::free), direct.width, direct.height);
+        return true;
+    }
+    if (direct.message[0]) {
+        error = direct.message;
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
