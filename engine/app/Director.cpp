@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/TransitionFade.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/EventKeyboard.h"
 #include "engine/base/EventTouch.h"
@@ -113,6 +114,7 @@ void Director::replaceScene(Scene* scene) {
     if (scene == _runningScene) return;
     // A transition still running ends at once: its scene becomes the one replaced.
     if (_transition) _transition->finish();
+    AudioEngine::getInstance()->beginSceneEffects();
 
     Scene* old = _runningScene;
     scene->retain();
@@ -244,11 +246,12 @@ void Director::makeFrame(bool draw) {
     }
     AutoreleasePool::instance().drain();
     if (_sceneLeftIn > 0 && --_sceneLeftIn == 0) {
-        // The old scene is gone: the pictures only it showed leave the caches now. The new
-        // scene's own clean-up, as it entered, found them still in use.
+        // The old scene is gone: the pictures and sound effects only it used leave the
+        // caches now. The new scene's own clean-up, as it entered, found them still in use.
         SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
         TextureCache::getInstance()->removeUnusedTextures();
         RenderTarget::releaseDepthBuffers();
+        AudioEngine::getInstance()->releaseEffectsOfLeftScenes();
         if (_sceneLeft) _sceneLeft();
     }
 }

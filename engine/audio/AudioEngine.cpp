@@ -124,14 +124,17 @@ Mix_Chunk* AudioEngine::loadChunk(const std::string& file) {
     std::string path = resolve(file);
     if (path.empty()) return nullptr;
     auto cached = _chunks.find(path);
-    if (cached != _chunks.end()) return cached->second.get();
+    if (cached != _chunks.end()) {
+        cached->second.sceneChange = _sceneChanges;
+        return cached->second.chunk.get();
+    }
     ChunkHandle chunk(Mix_LoadWAV(path.c_str()));
     if (!chunk) {
         reportLoadFailure(file, (std::string(": ") + Mix_GetError()).c_str());
         return nullptr;
     }
     Mix_Chunk* raw = chunk.get();
-    _chunks.emplace(path, std::move(chunk));
+    _chunks.emplace(path, CachedEffect{std::move(chunk), _sceneChanges});
     return raw;
 }
 
@@ -367,11 +370,38 @@ void AudioEngine::unloadEffect(const std::string& file) {
     auto cached = _chunks.find(path);
     if (cached == _chunks.end()) return;
     for (int c = 0; c < kChannels; ++c) {
-        if (_channels[c].chunk != cached->second.get()) continue;
+        if (_channels[c].chunk != cached->second.chunk.get()) continue;
         Mix_HaltChannel(c);
         _channels[c] = {};
     }
     _chunks.erase(cached);
+}
+
+size_t AudioEngine::effectBytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, effect] : _chunks) bytes += effect.chunk->alen;
+    return bytes;
+}
+
+void AudioEngine::beginSceneEffects() {
+    ++_sceneChanges;
+}
+
+void AudioEngine::releaseEffectsOfLeftScenes() {
+    std::set<const Mix_Chunk*> playing;
+    for (int c = 0; c < kChannels; ++c) {
+        if (_channels[c].id != 0 && Mix_Playing(c)) playing.insert(_channels[c].chunk);
+    }
+    for (auto it = _chunks.begin(); it != _chunks.end();) {
+        const bool keep =
+            it->second.sceneChange == _sceneChanges || playing.count(it->second.chunk.get()) != 0;
+        if (!keep) {
+            for (Channel& channel : _channels) {
+                if (channel.chunk == it->second.chunk.get()) channel = {};
+            }
+        }
+        it = keep ? std::next(it) : _chunks.erase(it);
+    }
 }
 
 }  // namespace engine

@@ -70,6 +70,17 @@ public:
     bool preloadEffect(const std::string& file);
     // Stops the effect wherever it plays and drops it from the cache.
     void unloadEffect(const std::string& file);
+    // A scene change begins: from now on the effects played or preloaded are the new
+    // scene's.
+    void beginSceneEffects();
+    // Drops from the cache every effect that is not playing and was neither played nor
+    // preloaded since beginSceneEffects(): the left scene's. One played again is decoded
+    // again first.
+    void releaseEffectsOfLeftScenes();
+#ifndef __EMSCRIPTEN__
+    // Bytes of samples the decoded effects in the cache hold (memory figures).
+    size_t effectBytes() const;
+#endif
 
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
@@ -90,10 +101,19 @@ private:
     std::set<std::string> _reportedMissing;
     // Effects the page holds, by id; each plays from its resolved file.
     std::map<unsigned, std::string> _effects;
+    // Files the page has decoded, with the scene change each was last asked for in.
+    std::map<std::string, unsigned> _loaded;
+    unsigned _sceneChanges = 0;
     enum class MusicState { Stopped, Playing, Paused };
     MusicState _musicState = MusicState::Stopped;
 #else
     static constexpr int kChannels = 32;
+
+    struct CachedEffect {
+        ChunkHandle chunk;
+        // The scene change the effect was last played or preloaded in.
+        unsigned sceneChange = 0;
+    };
 
     struct Channel {
         unsigned id = 0;  // 0: free
@@ -122,7 +142,8 @@ private:
     float _musicVolume = 1.0f;
     float _effectsVolume = 1.0f;
 
-    std::map<std::string, ChunkHandle> _chunks;
+    std::map<std::string, CachedEffect> _chunks;
+    unsigned _sceneChanges = 0;
     std::array<Channel, kChannels> _channels{};
     // Silent mode: the looping effects that would be playing.
     std::set<unsigned> _silentLoops;

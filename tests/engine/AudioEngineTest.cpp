@@ -224,6 +224,33 @@ INSTANTIATE_TEST_SUITE_P(Drivers, AudioEngineTest, ::testing::Values(false, true
                              return info.param ? "Silent" : "Dummy";
                          });
 
+// After a scene change the effects only the left scene used are freed; what still plays,
+// and what the new scene asked for, stays; a freed effect plays again when asked.
+TEST_P(AudioEngineTest, EffectsOfLeftScenesAreReleasedUnlessPlaying) {
+    audio->stopEffect(audio->playEffect("button_play.wav"));
+    const size_t one = audio->effectBytes();
+    if (!silent) {
+        EXPECT_GT(one, 0u);
+    }
+    const unsigned loop = audio->playEffect("brush_loop.wav", true);
+    audio->beginSceneEffects();
+    EXPECT_TRUE(audio->preloadEffect("home.wav"));
+    EXPECT_EQ(audio->effectBytes(), 3 * one);
+    audio->releaseEffectsOfLeftScenes();
+    EXPECT_EQ(audio->effectBytes(), 2 * one) << "the stopped one goes, the loop and the preloaded one stay";
+    EXPECT_TRUE(audio->isEffectPlaying(loop));
+
+    const unsigned again = audio->playEffect("button_play.wav");
+    EXPECT_GT(again, loop);
+    EXPECT_EQ(audio->isEffectPlaying(again), !silent);
+    EXPECT_EQ(audio->effectBytes(), 3 * one);
+    audio->stopEffect(loop);
+    audio->beginSceneEffects();
+    audio->releaseEffectsOfLeftScenes();
+    EXPECT_EQ(audio->effectBytes(), one) << "only the one still playing stays";
+    EXPECT_EQ(audio->isEffectPlaying(again), !silent);
+}
+
 TEST(AudioEngineChannels, OldestOneShotGivesWayLoopsDoNot) {
     TempDir dir;
     auto* files = engine::FileUtils::getInstance();

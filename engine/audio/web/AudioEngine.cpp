@@ -262,6 +262,7 @@ bool AudioEngine::preloadBackgroundMusic(const std::string& file) {
     std::string path = resolve(file);
     if (path.empty()) return false;
     webAudioPreload(path.c_str());
+    _loaded[path] = _sceneChanges;
     return true;
 }
 
@@ -322,6 +323,7 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     unsigned id = nextId();
     webEffectPlay(id, path.c_str(), loop ? 1 : 0, std::clamp(pan, -1.0f, 1.0f), std::max(0.0f, gain));
     _effects[id] = path;
+    _loaded[path] = _sceneChanges;
     Trace::instance().record("sound", {{"file", file}, {"loop", loop}, {"id", id}});
     return id;
 }
@@ -379,6 +381,7 @@ bool AudioEngine::preloadEffect(const std::string& file) {
     std::string path = resolve(file);
     if (path.empty()) return false;
     webAudioPreload(path.c_str());
+    _loaded[path] = _sceneChanges;
     return true;
 }
 
@@ -388,6 +391,25 @@ void AudioEngine::unloadEffect(const std::string& file) {
     webEffectUnload(path.c_str());
     for (auto it = _effects.begin(); it != _effects.end();) {
         it = it->second == path ? _effects.erase(it) : std::next(it);
+    }
+    _loaded.erase(path);
+}
+
+void AudioEngine::beginSceneEffects() {
+    ++_sceneChanges;
+}
+
+void AudioEngine::releaseEffectsOfLeftScenes() {
+    std::set<std::string> playing;
+    for (auto it = _effects.begin(); it != _effects.end();) {
+        const bool alive = webEffectAlive(it->first) != 0;
+        if (alive) playing.insert(it->second);
+        it = alive ? std::next(it) : _effects.erase(it);
+    }
+    for (auto it = _loaded.begin(); it != _loaded.end();) {
+        const bool keep = it->second == _sceneChanges || playing.count(it->first) != 0;
+        if (!keep) webEffectUnload(it->first.c_str());
+        it = keep ? std::next(it) : _loaded.erase(it);
     }
 }
 
