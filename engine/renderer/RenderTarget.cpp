@@ -332,7 +332,11 @@ bool RenderTarget::remakeFramebuffer() {
     countDepth(false);
     if (_sharedDepth) {
         const auto found = sharedDepths().find(sizeKey(_pixelsWide, _pixelsHigh));
-        if (found != sharedDepths().end()) found->second.buffer.abandon();
+        // The dead buffer no longer counts; whoever orders next makes and counts a new one.
+        if (found != sharedDepths().end() && found->second.buffer) {
+            found->second.buffer.abandon();
+            gDepthBytes -= depthBufferBytes(_pixelsWide, _pixelsHigh);
+        }
         leaveSharedDepth();
     }
     _depthRefused = false;

@@ -203,6 +203,15 @@ TEST_F(RenderTargetTest, TargetsOfOneSizeOrderTheirDrawsInOneDepthBuffer) {
     EXPECT_EQ(RenderTarget::depthBytes(), none);
     ASSERT_TRUE(order(second));
     EXPECT_EQ(RenderTarget::depthBytes(), none + one);
+    // A lost context takes the shared buffer with it, and its bytes out of the count.
+    ASSERT_TRUE(order(first));
+    gltest::loseContext();
+    ASSERT_EQ(Renderer::getInstance()->remakeGLObjects(), 0);
+    RenderTarget::releaseDepthBuffers();
+    EXPECT_EQ(RenderTarget::depthBytes(), 0u);
+    ASSERT_TRUE(order(first));
+    ASSERT_TRUE(order(second));
+    EXPECT_EQ(RenderTarget::depthBytes(), one);
 }
 
 TEST_F(RenderTargetTest, PreservedContentComesBackAfterTheGLObjectsAreRemade) {
