@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/RenderTarget.h"
 #include "engine/renderer/Texture2D.h"
@@ -57,6 +58,7 @@ ProcessMemory ProcessMemory::measure(bool withMappings) {
                 kMegabyte;
     m.depth = static_cast<double>(engine::RenderTarget::depthBytes()) / kMegabyte;
     m.pictures = static_cast<double>(engine::Image::liveBytes()) / kMegabyte;
+    m.effects = static_cast<double>(engine::AudioEngine::getInstance()->effectBytes()) / kMegabyte;
     if (!withMappings) return m;
     std::ifstream smaps("/proc/self/smaps");
     std::string line, path;
@@ -93,8 +95,9 @@ std::string ProcessMemory::fields() const {
     std::snprintf(
         text, sizeof text,
         "rss_mb=%.1f driver_files_mb=%.1f other_files_mb=%.1f anonymous_mb=%.1f heap_in_use_mb=%.1f "
-        "heap_free_mb=%.1f textures_mb=%.1f targets_mb=%.1f depth_mb=%.1f pictures_mb=%.1f",
-        resident, driverFiles, otherFiles, anonymous, heapInUse, heapFree, textures, targets, depth,
-        pictures);
+        "heap_free_mb=%.1f textures_mb=%.1f targets_mb=%.1f depth_mb=%.1f pictures_mb=%.1f "
+        "effects_mb=%.1f",
+        resident, driverFiles, otherFiles, anonymous, heapInUse, heapFree, textures, targets, depth, pictures,
+        effects);
     return text;
 }

@@ -18,11 +18,12 @@ struct ProcessMemory {
     double heapFree = 0;
     // The engine's: GL objects of pictures and of render targets (the driver keeps
     // these in its heap; a target's depth buffer counts with it), and decoded pictures not
-    // yet freed.
+    // yet freed; the samples of the decoded sound effects.
     double textures = 0;
     double targets = 0;
     double depth = 0;  // of `targets`, their depth buffers
     double pictures = 0;
+    double effects = 0;
 
     // Every figure above; the split by mapping only with `withMappings` (it reads
     // /proc/self/smaps, which takes a while).
