@@ -101,7 +101,8 @@ private:
     std::set<std::string> _reportedMissing;
     // Effects the page holds, by id; each plays from its resolved file.
     std::map<unsigned, std::string> _effects;
-    // Files the page has decoded, with the scene change each was last asked for in.
+    // Effect files the page has decoded, with the scene change each was last asked for in;
+    // the music's buffer is not among them, since a paused song starts again from it.
     std::map<std::string, unsigned> _loaded;
     unsigned _sceneChanges = 0;
     enum class MusicState { Stopped, Playing, Paused };

@@ -262,7 +262,6 @@ bool AudioEngine::preloadBackgroundMusic(const std::string& file) {
     std::string path = resolve(file);
     if (path.empty()) return false;
     webAudioPreload(path.c_str());
-    _loaded[path] = _sceneChanges;
     return true;
 }
 
