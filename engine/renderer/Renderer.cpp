@@ -886,9 +886,6 @@ bool Renderer::findMiddles(size_t begin, size_t end, const PixelRect& area, cons
     const Target& top = _targets.back();
     GLProgramState* defaultState = GLProgramState::getDefault();
     middles.assign(end - begin, Quad{});
-    const auto onTarget = [&](const Quad& q, Vec2 out[4]) {
-        quadToPixels(top.projection, top.pixelsWide, top.pixelsHigh, q, out);
-    };
     HiddenPixels estimate(area);
     double drawnPixels = 0.0, middlePixels = 0.0;
     for (size_t i = begin; i < end; ++i) {
@@ -896,7 +893,7 @@ bool Renderer::findMiddles(size_t begin, size_t end, const PixelRect& area, cons
         if (!drawsItem(i, area, only)) continue;
         const PixelRect drawn = item.clip.intersect(area);
         Vec2 corners[4];
-        onTarget(item.quad, corners);
+        quadToPixels(top.projection, top.pixelsWide, top.pixelsHigh, item.quad, corners);
         const double itemPixels = coveredArea(corners, drawn);
         drawnPixels += itemPixels;
         // Only the built-in programs are known to give the texture's alpha (times the
@@ -915,7 +912,7 @@ bool Renderer::findMiddles(size_t begin, size_t end, const PixelRect& area, cons
             solidMiddle(q, corners, replacesAll, texture->getSolidTexels(), texture->getPixelsWide(),
                         texture->getPixelsHigh(), middle)) {
             Vec2 middleCorners[4];
-            onTarget(middle, middleCorners);
+            quadToPixels(top.projection, top.pixelsWide, top.pixelsHigh, middle, middleCorners);
             const double pixels = coveredArea(middleCorners, drawn);
             middlePixels += pixels;
             estimate.addMiddle(boundsOf(middleCorners, 4).intersect(drawn), pixels);
